@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs everything the builds and tests need, from Debian's packages.
+# Idempotent and quiet; quick when everything is already present. Run as root.
+set -euo pipefail
+
+packages=(
+  # builds
+  cmake ninja-build g++ make file
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  # tests and benchmarks
+  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # Windows tests: 64-bit Wine on a virtual display, Chinese locale and font
+  wine wine64 xvfb xauth locales fonts-arphic-uming
+  # screenshots of the virtual display
+  imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >/dev/null
+  apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Wine takes its ANSI code page from the Unix locale: zh_CN.UTF-8 gives 936.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+  echo "setup: generating the zh_CN.UTF-8 locale"
+  sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen >/dev/null
+fi
+
+echo "setup: all build and test tools present"

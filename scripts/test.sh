@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the three configurations and runs the tests.
+#
+#   scripts/test.sh            every layer: native, wine and e2e
+#   scripts/test.sh native     one layer only (likewise wine, e2e)
+#
+# Build trees: build/native (Linux), build/win64 (MinGW x86_64, run under
+# Wine), build/win32 (MinGW i686 release, built and checked, not run).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+build=${LUMO_BUILD_DIR:-$root/build}
+layers=${1:-native|wine|e2e}
+
+configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$build/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_WERROR=ON "$@" >/dev/null
+}
+
+echo "== configure"
+configure native
+configure win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
+configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DLUMO_TESTS=OFF -DLUMO_BENCHMARKS=OFF
+
+for dir in native win64 win32; do
+  echo "== build $dir"
+  cmake --build "$build/$dir"
+done
+
+# The release is a 32-bit GUI program, the tested build its 64-bit twin.
+check_format() {
+  local exe=$1 expected=$2
+  local kind
+  kind=$(file -b "$exe")
+  if [[ $kind != "$expected"* ]]; then
+    echo "build check failed: $exe is '$kind', expected '$expected'" >&2
+    exit 1
+  fi
+  echo "$(basename "$(dirname "$(dirname "$exe")")")/$(basename "$exe"): $kind"
+}
+check_format "$build/win32/bin/assistant.exe" "PE32 executable (GUI) Intel 80386"
+check_format "$build/win64/bin/assistant.exe" "PE32+ executable (GUI) x86-64"
+
+# Whatever happens to the tests, no display or Wine process stays behind.
+trap '"$root/tools/wine/session.sh" stop "$build/win64" >/dev/null 2>&1 || true' EXIT
+
+status=0
+if [[ native =~ ^($layers)$ ]]; then
+  echo "== native tests"
+  ctest --test-dir "$build/native" -L native --output-on-failure -j "$(nproc)" || status=1
+fi
+windows_layers=$(tr '|' '\n' <<<"$layers" | grep -E '^(wine|e2e)$' | paste -sd'|' || true)
+if [[ -n $windows_layers ]]; then
+  echo "== windows tests under wine ($windows_layers)"
+  ctest --test-dir "$build/win64" -L "^($windows_layers)\$" --output-on-failure || status=1
+fi
+exit $status

@@ -1,0 +1,91 @@
+#include "standin/scenario.h"
+
+#include <gtest/gtest.h>
+
+using standin::ParseScenario;
+
+TEST(Scenario, ReadsEveryElementAndTransition) {
+  const char* text =
+      "\xEF\xBB\xBF# the tax screen\r\n"
+      "scene city\r\n"
+      "  fill 0 0 1000 600 0x102030\r\n"
+      "  text 100 200 12 plain 1 0x25EF04 可征收 两次\r\n"
+      "  text -5 7 14 bold -2 255 确定\r\n"
+      "  image 300 310 pics/close x.bmp\r\n"
+      "  click 90 190 60 20 done\r\n"
+      "  key 0x0D done\r\n"
+      "  after 1500 done\r\n"
+      "\r\n"
+      "scene done\r\n";
+  auto result = ParseScenario(text, "tax.scn");
+  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_EQ(result.scenario.scenes.size(), 2u);
+  const auto& city = result.scenario.scenes[0];
+  EXPECT_EQ(city.name, "city");
+  ASSERT_EQ(city.elements.size(), 4u);
+
+  auto fill = std::get<standin::Fill>(city.elements[0].item);
+  EXPECT_EQ(fill.width, 1000);
+  EXPECT_EQ(fill.colour, 0x102030u);
+  EXPECT_EQ(city.elements[0].line, 3);
+
+  auto tax = std::get<standin::Text>(city.elements[1].item);
+  EXPECT_EQ(tax.x, 100);
+  EXPECT_EQ(tax.height, 12);
+  EXPECT_FALSE(tax.bold);
+  EXPECT_EQ(tax.spacing, 1);
+  EXPECT_EQ(tax.colour, 0x25EF04u);
+  EXPECT_EQ(tax.utf8, "可征收 两次");
+
+  auto ok = std::get<standin::Text>(city.elements[2].item);
+  EXPECT_EQ(ok.x, -5);
+  EXPECT_TRUE(ok.bold);
+  EXPECT_EQ(ok.spacing, -2);
+  EXPECT_EQ(ok.colour, 255u);
+
+  EXPECT_EQ(std::get<standin::Image>(city.elements[3].item).path, "pics/close x.bmp");
+
+  ASSERT_EQ(city.clicks.size(), 1u);
+  EXPECT_TRUE(city.clicks[0].Contains(90, 190));
+  EXPECT_TRUE(city.clicks[0].Contains(149, 209));
+  EXPECT_FALSE(city.clicks[0].Contains(150, 209));
+  EXPECT_EQ(city.keys.at(0).virtualKey, 0x0D);
+  EXPECT_EQ(city.timers.at(0).milliseconds, 1500);
+  EXPECT_EQ(result.scenario.Find("done"), 1);
+  EXPECT_EQ(result.scenario.Find("nowhere"), -1);
+}
+
+TEST(Scenario, RefusesBadLinesNamingFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"scene a\nsprite 1 2 x\n", "s.scn:2: unknown element 'sprite'"},
+      {"fill 0 0 1 1 0\n", "s.scn:1: 'fill' before the first 'scene' line"},
+      {"scene a\nfill 0 0 10\n", "s.scn:2: too few values; expected: fill X Y WIDTH HEIGHT COLOUR"},
+      {"scene a\nfill 0 0 10 zz 0\n",
+       "s.scn:2: 'zz' is not a valid number; expected: fill X Y WIDTH HEIGHT COLOUR"},
+      {"scene a\nfill 0 0 10 10 0x1000000\n",
+       "s.scn:2: '0x1000000' is not a valid number; expected: fill X Y WIDTH HEIGHT COLOUR"},
+      {"scene a\nfill 0 0 10 10 0 9\n",
+       "s.scn:2: unexpected '9'; expected: fill X Y WIDTH HEIGHT COLOUR"},
+      {"scene a\nfill 0 0 -1 10 0\n",
+       "s.scn:2: negative size; expected: fill X Y WIDTH HEIGHT COLOUR"},
+      {"scene a\ntext 1 2 12 heavy 0 0 hi\n",
+       "s.scn:2: weight must be plain or bold; expected: text X Y HEIGHT plain|bold SPACING COLOUR TEXT"},
+      {"scene a\ntext 1 2 12 bold 0 0\n",
+       "s.scn:2: missing text; expected: text X Y HEIGHT plain|bold SPACING COLOUR TEXT"},
+      {"scene a\n\n\nclick 0 0 5 5 b\n", "s.scn:4: no scene named 'b'"},
+      {"scene a\nkey 300 a\n", "s.scn:2: '300' is not a valid number; expected: key VIRTUAL_KEY SCENE"},
+      {"scene a\nafter 10 a\nafter 20 a\n", "s.scn:3: a scene has at most one 'after' line"},
+      {"scene a\nscene a\n", "s.scn:2: scene 'a' is defined twice"},
+      {"# nothing\n", "s.scn:1: no scene in the file"},
+      {"", "s.scn:1: no scene in the file"},
+  };
+  for (const auto& c : cases) {
+    auto result = ParseScenario(c.text, "s.scn");
+    EXPECT_FALSE(result.ok) << c.text;
+    EXPECT_EQ(result.error, c.error) << c.text;
+  }
+}
