@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # the reference a benchmark compares our search with; never linked into the assistant
+  libopencv-dev
   # Windows tests: 64-bit Wine on a virtual display, Chinese locale and font
   wine wine64 xvfb xauth locales fonts-arphic-uming
   # screenshots of the virtual display

@@ -12,7 +12,6 @@
 # is created once and reused.
 set -euo pipefail
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cmd=${1:?usage: session.sh start|exec|stop BUILD_DIR [CMD...]}
 build=$(cd "${2:?build directory}" && pwd)
 shift 2
@@ -55,8 +54,9 @@ start_display() {
   fi
   rm -f "$state/display" "$state/xvfb.pid"
   # -displayfd picks a free display number, so parallel builds never collide.
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset \
-       3>"$state/display" >"$state/xvfb.log" 2>&1 &
+  # Detached, with no inherited output: a test runner waits for its pipes.
+  setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset \
+       3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
   echo $! > "$state/xvfb.pid"
   for _ in $(seq 1 100); do
     [[ -s $state/display ]] && return
@@ -96,7 +96,9 @@ case $cmd in
     use_display
     create_prefix
     # One persistent wineserver for the whole run: each test starts faster.
-    "$WINESERVER" -p
+    if ! "$WINESERVER" -k0 2>/dev/null; then
+      setsid "$WINESERVER" -p </dev/null >"$state/wineserver.log" 2>&1
+    fi
     echo "wine session ready on $DISPLAY, prefix $WINEPREFIX"
     ;;
   exec)

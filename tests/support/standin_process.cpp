@@ -1,0 +1,201 @@
+#include "tests/support/standin_process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace lumo_test {
+
+const wchar_t* const kFlashChain[6] = {
+    L"_New_ActiveWnd",  L"ActiveXWnd", L"Shell Embedding", L"Shell DocObject View",
+    L"Internet Explorer_Server", L"MacromediaFlashPlayerActiveX"};
+const wchar_t* const kChromiumChain[6] = {
+    L"LumoChromeView", L"CefBrowserWindow", L"Chrome_WidgetWin_0",
+    L"Chrome_RenderWidgetHostHWND", L"WrapperNativeWindowClass", L"NativeWindowClass"};
+
+std::wstring ExecutableDirectory() {
+  wchar_t path[MAX_PATH * 2];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
+  std::wstring full(path, n);
+  return full.substr(0, full.find_last_of(L"\\/") + 1);
+}
+
+std::wstring TempFilePath(const std::wstring& stem) {
+  static LONG counter = 0;
+  wchar_t dir[MAX_PATH];
+  GetTempPathW(MAX_PATH, dir);
+  wchar_t name[64];
+  std::swprintf(name, 64, L"-%lu-%ld", GetCurrentProcessId(), InterlockedIncrement(&counter));
+  return std::wstring(dir) + stem + name;
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+  CloseHandle(f);
+  return ok;
+}
+
+static std::string ReadShared(const std::wstring& path) {
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return std::string();
+  std::string out;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+  CloseHandle(f);
+  return out;
+}
+
+bool WaitUntil(const std::function<bool()>& predicate, unsigned timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (predicate()) return true;
+    if (GetTickCount() - start > timeoutMs) return predicate();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(10);
+  }
+}
+
+StandIn::~StandIn() { Stop(); }
+
+static HWND FindChain(HWND host, const wchar_t* const* chain) {
+  HWND w = host;
+  for (int level = 0; level < 6 && w; ++level) w = FindWindowExW(w, nullptr, chain[level], nullptr);
+  return w;
+}
+
+bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
+  Stop();
+  scenarioPath_ = TempFilePath(L"scenario") + L".scn";
+  recordPath_ = TempFilePath(L"record") + L".txt";
+  if (!WriteFileBytes(scenarioPath_, options.scenario)) return false;
+
+  std::wstring exe = ExecutableDirectory() + L"game_standin.exe";
+  wchar_t args[64];
+  std::swprintf(args, 64, L" --size %dx%d --pos %d,%d --chain %ls", options.width, options.height,
+                options.x, options.y, options.chromium ? L"chromium" : L"flash");
+  std::wstring command = L"\"" + exe + L"\" --scenario \"" + scenarioPath_ + L"\" --record \"" +
+                         recordPath_ + L"\"" + args;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process_)) {
+    process_ = {};
+    return false;
+  }
+  const wchar_t* const* chain = options.chromium ? kChromiumChain : kFlashChain;
+  bool shown = WaitUntil(
+      [&] {
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) return true;  // died
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"_New_Lumo", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"_New_Lumo", nullptr)) {
+          DWORD pid = 0;
+          GetWindowThreadProcessId(w, &pid);
+          if (pid == process_.dwProcessId) host_ = w;
+        }
+        game_ = host_ ? FindChain(host_, chain) : nullptr;
+        for (const Recorded& r : Record()) {
+          if (r.event == "ready") return game_ != nullptr;
+        }
+        return false;
+      },
+      timeoutMs);
+  if (!shown || !game_) {
+    Stop();
+    return false;
+  }
+  return true;
+}
+
+void StandIn::Stop() {
+  if (process_.hProcess) {
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, 10000);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    process_ = {};
+  }
+  if (!scenarioPath_.empty()) DeleteFileW(scenarioPath_.c_str());
+  if (!recordPath_.empty()) DeleteFileW(recordPath_.c_str());
+  scenarioPath_.clear();
+  recordPath_.clear();
+  host_ = game_ = nullptr;
+}
+
+std::vector<Recorded> StandIn::Record() const {
+  std::vector<Recorded> out;
+  std::istringstream lines(ReadShared(recordPath_));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    Recorded r;
+    std::string first;
+    if (!(words >> r.ms >> first)) continue;
+    if (first == "scene") {
+      r.event = "scene";
+      words >> r.scene;
+    } else if (first == "ready") {
+      r.event = "ready";
+    } else {
+      std::string wp, lp, how, extra;
+      words >> wp >> lp >> how;
+      r.event = "message";
+      r.message = uint32_t(std::strtoul(first.c_str(), nullptr, 16));
+      r.wParam = std::strtoull(wp.c_str(), nullptr, 16);
+      r.lParam = std::strtoull(lp.c_str(), nullptr, 16);
+      r.posted = how == "posted";
+      while (words >> extra) {
+        if (extra.rfind("key=", 0) == 0) r.keyState = int(std::strtol(extra.c_str() + 4, nullptr, 16));
+        if (extra.rfind("numlock=", 0) == 0)
+          r.numLockState = int(std::strtol(extra.c_str() + 8, nullptr, 16));
+      }
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<Recorded> StandIn::Messages(uint32_t first, uint32_t last) const {
+  std::vector<Recorded> out;
+  for (const Recorded& r : Record()) {
+    if (r.event == "message" && r.message >= first && r.message <= last) out.push_back(r);
+  }
+  return out;
+}
+
+bool StandIn::WaitForRecord(const std::function<bool(const Recorded&)>& predicate,
+                            unsigned timeoutMs) const {
+  return WaitUntil(
+      [&] {
+        for (const Recorded& r : Record()) {
+          if (predicate(r)) return true;
+        }
+        return false;
+      },
+      timeoutMs);
+}
+
+bool StandIn::WaitForScene(const std::string& name, unsigned timeoutMs) const {
+  // The newest scene line tells the current scene.
+  return WaitUntil(
+      [&] {
+        std::string current;
+        for (const Recorded& r : Record()) {
+          if (r.event == "scene") current = r.scene;
+        }
+        return current == name;
+      },
+      timeoutMs);
+}
+
+}  // namespace lumo_test

@@ -1,0 +1,83 @@
+// Test support for Windows tests: starts the game stand-in, finds its game
+// window, reads what it recorded and waits for things with a deadline.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumo_test {
+
+// The folder of the running test executable, with a trailing backslash.
+std::wstring ExecutableDirectory();
+
+// A fresh path in the temporary folder; the file is not created.
+std::wstring TempFilePath(const std::wstring& stem);
+
+// Writes bytes to a file; true on success.
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// Polls predicate every 10 ms, handling this thread's messages meanwhile,
+// until it holds or timeoutMs passes. Returns the predicate's last answer.
+bool WaitUntil(const std::function<bool()>& predicate, unsigned timeoutMs = 10000);
+
+// One line of the stand-in's record.
+struct Recorded {
+  unsigned long ms = 0;
+  std::string event;       // "message", "scene" or "ready"
+  std::string scene;       // for "scene"
+  uint32_t message = 0;    // for "message"
+  uint64_t wParam = 0;
+  uint64_t lParam = 0;
+  bool posted = false;
+  int keyState = -1;       // GetKeyState of the key, for key messages
+  int numLockState = -1;   // GetKeyState(VK_NUMLOCK), for key messages
+};
+
+struct StandInOptions {
+  std::string scenario;         // the scenario file's text (UTF-8)
+  bool chromium = false;
+  int width = 1000, height = 600;
+  int x = 0, y = 0;
+};
+
+class StandIn {
+ public:
+  StandIn() = default;
+  ~StandIn();
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+  // Starts the stand-in and waits until its game window is shown.
+  bool Start(const StandInOptions& options, unsigned timeoutMs = 20000);
+  void Stop();
+
+  HWND host() const { return host_; }
+  HWND game() const { return game_; }
+  DWORD processId() const { return process_.dwProcessId; }
+
+  std::vector<Recorded> Record() const;
+  // Only the recorded window messages with a number in [first, last].
+  std::vector<Recorded> Messages(uint32_t first = 0, uint32_t last = 0xFFFFFFFF) const;
+  // Waits until the record has a line for which predicate holds.
+  bool WaitForRecord(const std::function<bool(const Recorded&)>& predicate,
+                     unsigned timeoutMs = 10000) const;
+  // Waits until the stand-in shows the named scene.
+  bool WaitForScene(const std::string& name, unsigned timeoutMs = 10000) const;
+
+ private:
+  PROCESS_INFORMATION process_ = {};
+  std::wstring scenarioPath_;
+  std::wstring recordPath_;
+  HWND host_ = nullptr;
+  HWND game_ = nullptr;
+};
+
+// The Flash chain and the Chromium chain below "_New_Lumo", level 1 to 6.
+extern const wchar_t* const kFlashChain[6];
+extern const wchar_t* const kChromiumChain[6];
+
+}  // namespace lumo_test
