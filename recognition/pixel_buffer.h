@@ -2,6 +2,7 @@
 // and match points.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct PixelBuffer {
   std::vector<uint32_t> pixels;
 
   bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
+  // True when the buffer has pixels and exactly width x height of them: the
+  // only state in which a search may index it.
+  bool consistent() const {
+    return width > 0 && height > 0 && pixels.size() == size_t(width) * size_t(height);
+  }
   // 0-based access: column c, row r.
   uint32_t at(int32_t c, int32_t r) const { return pixels[size_t(r) * size_t(width) + size_t(c)]; }
 };
