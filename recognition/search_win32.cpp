@@ -1,0 +1,85 @@
+#include "recognition/search_win32.h"
+
+#include "recognition/capture_win32.h"
+#include "recognition/search.h"
+
+namespace lumo {
+
+namespace {
+
+// Captures `region` of the window and reads it; false when either fails.
+bool CaptureAndRead(HWND window, SearchRegion& region, int renderFirst, PixelBuffer& buffer,
+                    bool& captured) {
+  HDC capture = CaptureWindow(window, region, 0, renderFirst);
+  captured = capture != nullptr;
+  if (!capture) return false;
+  bool read = ReadPixels(capture, buffer);
+  FreeCapture(capture);
+  return read;
+}
+
+// Reads a caller's memory device context: the region copied out of it, or
+// the whole context for an empty region, which then becomes (0, 0, width,
+// height) like an empty region of a window capture.
+bool ReadMemoryDc(HDC dc, SearchRegion& region, PixelBuffer& buffer, bool& captured) {
+  captured = false;
+  if (!dc || GetObjectType(dc) != OBJ_MEMDC) return false;
+  captured = true;
+  if (region.width != 0 && region.height != 0) {
+    HDC copy = CopyDeviceRegion(dc, region);
+    if (!copy) {
+      captured = false;
+      return false;
+    }
+    bool read = ReadPixels(copy, buffer);
+    FreeCapture(copy);
+    return read;
+  }
+  if (!ReadPixels(dc, buffer)) return false;
+  region = SearchRegion{0, 0, buffer.width, buffer.height};
+  return true;
+}
+
+}  // namespace
+
+bool FindPicture(HWND window, const PictureTemplate& tpl, SearchRegion& region, int32_t scanOrder,
+                 MatchPoint& match, int renderFirst) {
+  match = MatchPoint();
+  if (!PictureSearchPossible(tpl, scanOrder)) return false;
+  PixelBuffer buffer;
+  bool captured;
+  if (!CaptureAndRead(window, region, renderFirst, buffer, captured)) return false;
+  return SearchPicture(buffer, tpl, region, scanOrder, match);
+}
+
+bool FindPicture(HDC memoryDc, const PictureTemplate& tpl, SearchRegion& region,
+                 int32_t scanOrder, MatchPoint& match) {
+  match = MatchPoint();
+  if (!PictureSearchPossible(tpl, scanOrder)) return false;
+  PixelBuffer buffer;
+  bool captured;
+  if (!ReadMemoryDc(memoryDc, region, buffer, captured)) return false;
+  return SearchPicture(buffer, tpl, region, scanOrder, match);
+}
+
+bool FindText(HWND window, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,
+              int32_t scanOrder, MatchPoint& match, int renderFirst) {
+  PixelBuffer buffer;
+  bool captured;
+  CaptureAndRead(window, region, renderFirst, buffer, captured);
+  if (!captured) return false;
+  // An unread capture leaves the buffer empty: the search answers no
+  // without touching the match.
+  return SearchText(buffer, tpl, inkColour, region, scanOrder, match);
+}
+
+bool FindText(HDC memoryDc, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,
+              int32_t scanOrder, MatchPoint& match) {
+  PixelBuffer buffer;
+  bool captured;
+  ReadMemoryDc(memoryDc, region, buffer, captured);
+  if (!captured) return false;
+  return SearchText(buffer, tpl, inkColour, region, scanOrder, match);
+}
+
+}  // namespace lumo
