@@ -1,0 +1,125 @@
+// What each operation of the input device does to the game window, as a plan
+// of steps: install a key-state table, post a message, pause. The Win32 layer
+// attaches to the window's thread, runs the plan and detaches; everything
+// about message numbers, parameters, key states and pauses is decided here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "input/key_tables.h"
+
+namespace lumo {
+
+// Window messages the device posts (the Win32 values, checked there).
+namespace wm {
+constexpr uint32_t kKeyDown = 0x0100;
+constexpr uint32_t kKeyUp = 0x0101;
+constexpr uint32_t kSysKeyDown = 0x0104;
+constexpr uint32_t kSysKeyUp = 0x0105;
+constexpr uint32_t kMouseMove = 0x0200;
+constexpr uint32_t kLButtonDown = 0x0201;
+constexpr uint32_t kLButtonUp = 0x0202;
+constexpr uint32_t kLButtonDblClk = 0x0203;
+constexpr uint32_t kRButtonDown = 0x0204;
+constexpr uint32_t kRButtonUp = 0x0205;
+constexpr uint32_t kRButtonDblClk = 0x0206;
+constexpr uint32_t kMButtonDown = 0x0207;
+constexpr uint32_t kMButtonUp = 0x0208;
+constexpr uint32_t kMButtonDblClk = 0x0209;
+constexpr uint32_t kMouseWheel = 0x020A;
+}  // namespace wm
+
+// A point in the target window's client coordinates.
+struct ClientPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// Bit set: 1 Alt, 2 Ctrl, 4 Shift.
+using ModifierKeys = uint32_t;
+constexpr ModifierKeys kAlt = 1;
+constexpr ModifierKeys kCtrl = 2;
+constexpr ModifierKeys kShift = 4;
+
+// Mouse-button bits inside the operations.
+constexpr uint32_t kLeftButton = 1;
+constexpr uint32_t kRightButton = 2;
+constexpr uint32_t kMiddleButton = 4;
+
+// One byte per virtual-key code: 0x80 down, 0x81 down and toggled.
+using KeyStateTable = std::array<uint8_t, 256>;
+
+// Message parameters are pointer-sized in every build.
+using MessageParam = uintptr_t;
+
+constexpr int32_t kDefaultDelayMs = 16;
+
+// The delay setters' rule: anything below 1 ms means the default.
+constexpr int32_t NormalizedDelay(int32_t ms) { return ms >= 1 ? ms : kDefaultDelayMs; }
+
+// Part of the pause helper: the wait is ms only when use_ms is 1, else 2 ms.
+constexpr int32_t PauseLength(int32_t ms, int32_t use_ms) { return use_ms == 1 ? ms : 2; }
+
+struct InputStep {
+  enum class Kind : uint8_t { kInstallKeyState, kPost, kPause };
+  Kind kind = Kind::kPause;
+  // kPost: the message, posted repeat times.
+  uint32_t message = 0;
+  MessageParam wParam = 0;
+  MessageParam lParam = 0;
+  uint32_t repeat = 1;
+  // kPause
+  int32_t pauseMs = 0;
+  // kInstallKeyState
+  KeyStateTable keyState{};
+};
+
+using InputPlan = std::vector<InputStep>;
+
+// Mouse lParam: x in the low word, y in the high word, each as the 16-bit
+// value the receiver reads back (negative coordinates keep the other word).
+MessageParam MouseLParam(int32_t x, int32_t y);
+
+// The state step of every mouse message: a fresh table with the held buttons
+// and modifiers marked down-and-toggled and Num Lock on; returns the wParam.
+MessageParam MouseState(uint32_t buttons, ModifierKeys modifiers, KeyStateTable& table);
+
+// Key lParam: repeat count 1, the scan code's low 7 bits, the extended bit for
+// a scan code with 0x80, the context bit for Alt alone, and for key-up the
+// previous-state and transition bits.
+MessageParam KeyLParam(uint32_t scan, ModifierKeys modifiers, bool keyUp);
+
+enum class MouseOperation {
+  kLeftDown,
+  kLeftUp,
+  kClick,
+  kDoubleClick,
+  kRightDown,
+  kRightUp,
+  kRightClick,
+  kRightDoubleClick,
+  kMiddleDown,
+  kMiddleUp,
+  kMiddleClick,
+  kMiddleDoubleClick,
+};
+
+enum class KeyOperation { kDown, kUp, kPress };
+
+// A button operation at a point; pauses marked "mouse delay" take mouseDelayMs.
+InputPlan PlanMouse(MouseOperation operation, ClientPoint point, ModifierKeys modifiers,
+                    int32_t mouseDelayMs);
+
+// state: 8 left held, 16 right held, 1 Alt, 2 Ctrl.
+InputPlan PlanMouseMove(ClientPoint point, uint32_t state, int32_t mouseDelayMs);
+
+// amount > 0 scrolls down (delta -120), otherwise up; |amount| messages at the
+// given screen position.
+InputPlan PlanWheel(int32_t amount, uint32_t state, int32_t screenX, int32_t screenY);
+
+InputPlan PlanKey(KeyOperation operation, TranslatedKey key, ModifierKeys modifiers,
+                  int32_t keyDelayMs);
+
+}  // namespace lumo
