@@ -115,6 +115,14 @@ const char kTaxScene[] =
     "scene tax\n"
     "fill 0 0 1000 600 0x0000FF\n";
 
+// Capture needs the stand-in inside this process (see StandInOptions).
+StandInOptions InProcess(const char* scenario) {
+  StandInOptions options;
+  options.scenario = scenario;
+  options.inProcess = true;
+  return options;
+}
+
 TEST(WineSetup, RunsWithChineseCodePageAndSongFace) {
   EXPECT_EQ(GetACP(), 936u);
   // The face "宋体" resolves to the Song-style replacement with the GB2312 set.
@@ -136,7 +144,7 @@ TEST(WineSetup, RunsWithChineseCodePageAndSongFace) {
 
 TEST(StandInCapture, CoveredGameWindowShowsTextPixelExact) {
   StandIn standIn;
-  ASSERT_TRUE(standIn.Start({kTaxScene}));
+  ASSERT_TRUE(standIn.Start(InProcess(kTaxScene)));
 
   // A window of ours on top of the whole game window.
   RECT game;
@@ -164,7 +172,7 @@ TEST(StandInCapture, CoveredGameWindowShowsTextPixelExact) {
 
 TEST(StandInRecord, PostedClickArrivesWithItsCoordinates) {
   StandIn standIn;
-  ASSERT_TRUE(standIn.Start({kTaxScene}));
+  ASSERT_TRUE(standIn.Start({kTaxScene}));  // a process of its own, like the game
   PostMessageW(standIn.game(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 300));
   PostMessageW(standIn.game(), WM_LBUTTONUP, 0, MAKELPARAM(10, 300));
   ASSERT_TRUE(standIn.WaitForRecord([](const auto& r) { return r.message == WM_LBUTTONUP; }));
@@ -195,7 +203,7 @@ TEST(StandInRecord, SentKeyIsMarkedSentWithKeyState) {
 
 TEST(StandInScenes, ClickInsideTransitionRectangleChangesScene) {
   StandIn standIn;
-  ASSERT_TRUE(standIn.Start({kTaxScene}));
+  ASSERT_TRUE(standIn.Start(InProcess(kTaxScene)));
   ASSERT_TRUE(standIn.WaitForScene("city"));
 
   // Outside the rectangle: nothing changes.

@@ -80,6 +80,26 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
   recordPath_ = TempFilePath(L"record") + L".txt";
   if (!WriteFileBytes(scenarioPath_, options.scenario)) return false;
 
+  if (options.inProcess) {
+    standin::WindowOptions window;
+    window.scenarioPath = scenarioPath_;
+    window.recordPath = recordPath_;
+    window.chromium = options.chromium;
+    window.width = options.width;
+    window.height = options.height;
+    window.x = options.x;
+    window.y = options.y;
+    std::string error;
+    if (!standin::StartStandInThread(window, thread_, error)) {
+      std::fprintf(stderr, "stand-in: %s\n", error.c_str());
+      Stop();
+      return false;
+    }
+    host_ = thread_.host;
+    game_ = thread_.game;
+    return true;
+  }
+
   std::wstring exe = ExecutableDirectory() + L"game_standin.exe";
   wchar_t args[64];
   std::swprintf(args, 64, L" --size %dx%d --pos %d,%d --chain %ls", options.width, options.height,
@@ -118,6 +138,7 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
 }
 
 void StandIn::Stop() {
+  standin::StopStandInThread(thread_);
   if (process_.hProcess) {
     TerminateProcess(process_.hProcess, 0);
     WaitForSingleObject(process_.hProcess, 10000);

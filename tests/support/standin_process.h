@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "standin/standin_window_win32.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,6 +44,10 @@ struct StandInOptions {
   bool chromium = false;
   int width = 1000, height = 600;
   int x = 0, y = 0;
+  // Run the stand-in's windows on a thread of this process instead of in a
+  // process of their own. Under Wine only a window of the capturing process
+  // can be captured, so capture tests need this.
+  bool inProcess = false;
 };
 
 class StandIn {
@@ -57,7 +63,7 @@ class StandIn {
 
   HWND host() const { return host_; }
   HWND game() const { return game_; }
-  DWORD processId() const { return process_.dwProcessId; }
+  DWORD processId() const { return thread_.thread ? GetCurrentProcessId() : process_.dwProcessId; }
 
   std::vector<Recorded> Record() const;
   // Only the recorded window messages with a number in [first, last].
@@ -70,6 +76,7 @@ class StandIn {
 
  private:
   PROCESS_INFORMATION process_ = {};
+  standin::Running thread_;
   std::wstring scenarioPath_;
   std::wstring recordPath_;
   HWND host_ = nullptr;

@@ -98,6 +98,9 @@ case $cmd in
     # One persistent wineserver for the whole run: each test starts faster.
     if ! "$WINESERVER" -k0 2>/dev/null; then
       setsid "$WINESERVER" -p </dev/null >"$state/wineserver.log" 2>&1
+      # Wine's own services start with the first program and keep its output
+      # handles: start them here, detached, so no test runner waits on them.
+      setsid "$WINELOADER" wineboot </dev/null >>"$state/wineserver.log" 2>&1
     fi
     echo "wine session ready on $DISPLAY, prefix $WINEPREFIX"
     ;;

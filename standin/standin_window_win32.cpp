@@ -1,0 +1,423 @@
+#include "standin/standin_window_win32.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "standin/scenario.h"
+
+namespace standin {
+namespace {
+
+const wchar_t* const kFlashChain[] = {
+    L"_New_ActiveWnd",  L"ActiveXWnd", L"Shell Embedding", L"Shell DocObject View",
+    L"Internet Explorer_Server", L"MacromediaFlashPlayerActiveX"};
+const wchar_t* const kChromiumChain[] = {
+    L"LumoChromeView", L"CefBrowserWindow", L"Chrome_WidgetWin_0",
+    L"Chrome_RenderWidgetHostHWND", L"WrapperNativeWindowClass", L"NativeWindowClass"};
+const int kChainLength = 6;
+const wchar_t kHostClass[] = L"_New_Lumo";
+
+// Room around the game window inside the host: a tool band on top.
+const int kBandHeight = 40;
+const int kMargin = 8;
+const UINT_PTR kSceneTimer = 1;
+
+// Everything one stand-in owns; lives as long as its game window.
+struct Instance {
+  Scenario scenario;
+  std::vector<std::vector<HBITMAP>> images;   // per scene, per element; null for non-images
+  int scene = 0;
+  HANDLE record = INVALID_HANDLE_VALUE;
+  DWORD startTick = 0;
+  int width = 0, height = 0;
+
+  ~Instance() {
+    for (auto& scene : images)
+      for (HBITMAP bmp : scene)
+        if (bmp) DeleteObject(bmp);
+    if (record != INVALID_HANDLE_VALUE) CloseHandle(record);
+  }
+};
+
+std::wstring Widen(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+  std::wstring out(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &out[0], n);
+  return out;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& out) {
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool ok = GetFileSizeEx(f, &size) && size.QuadPart < (64 << 20);
+  if (ok) {
+    out.assign(size_t(size.QuadPart), '\0');
+    DWORD got = 0;
+    ok = out.empty() || (ReadFile(f, &out[0], DWORD(out.size()), &got, nullptr) && got == out.size());
+  }
+  CloseHandle(f);
+  return ok;
+}
+
+Instance* InstanceOf(HWND wnd) {
+  return reinterpret_cast<Instance*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+}
+
+// ---- recording ----------------------------------------------------------------
+
+void RecordLine(Instance& in, const char* line) {
+  if (in.record == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(in.record, line, DWORD(std::strlen(line)), &written, nullptr);
+}
+
+// "<ms> <message> <wParam> <lParam> <posted|sent>", numbers hexadecimal but ms.
+// Key messages add this thread's key state of that key and of Num Lock.
+void RecordMessage(Instance& in, UINT msg, WPARAM wp, LPARAM lp) {
+  char line[200];
+  unsigned long ms = GetTickCount() - in.startTick;
+  const char* how = InSendMessage() ? "sent" : "posted";
+  int n = std::snprintf(line, sizeof line, "%lu 0x%04X 0x%llX 0x%llX %s", ms, msg,
+                        static_cast<unsigned long long>(wp),
+                        static_cast<unsigned long long>(static_cast<ULONG_PTR>(lp)), how);
+  if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST && msg != WM_CHAR && msg != WM_SYSCHAR) {
+    std::snprintf(line + n, sizeof line - n, " key=0x%04X numlock=0x%04X",
+                  unsigned(GetKeyState(int(wp & 0xFF))) & 0xFFFF,
+                  unsigned(GetKeyState(VK_NUMLOCK)) & 0xFFFF);
+  }
+  std::strcat(line, "\n");
+  RecordLine(in, line);
+}
+
+void RecordEvent(Instance& in, const std::string& what) {
+  char line[300];
+  std::snprintf(line, sizeof line, "%lu %s\n", GetTickCount() - in.startTick, what.c_str());
+  RecordLine(in, line);
+}
+
+// ---- painting -----------------------------------------------------------------
+
+void DrawSceneText(HDC dc, const Text& t) {
+  // The same font request the assistant makes for its text templates.
+  HFONT font = CreateFontW(-t.height, 0, 0, 0, t.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0,
+                           GB2312_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
+                           VARIABLE_PITCH, L"宋体");
+  if (!font) return;
+  HGDIOBJ old = SelectObject(dc, font);
+  SetTextCharacterExtra(dc, t.spacing);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, t.colour);
+  std::wstring text = Widen(t.utf8);
+  TextOutW(dc, t.x, t.y, text.c_str(), int(text.size()));
+  SetTextCharacterExtra(dc, 0);
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+void DrawImage(HDC dc, HBITMAP image, int x, int y) {
+  BITMAP info;
+  if (!image || !GetObjectW(image, sizeof info, &info)) return;
+  HDC src = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(src, image);
+  BitBlt(dc, x, y, info.bmWidth, info.bmHeight, src, 0, 0, SRCCOPY);
+  SelectObject(src, old);
+  DeleteDC(src);
+}
+
+// Draws the current scene into dc. The same drawing serves WM_PAINT and the
+// render request (WM_PRINT / WM_PRINTCLIENT), so both give identical pixels.
+void PaintScene(const Instance& in, HDC dc) {
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bmp = CreateCompatibleBitmap(dc, in.width, in.height);
+  HGDIOBJ oldBmp = SelectObject(mem, bmp);
+  RECT all = {0, 0, in.width, in.height};
+  FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+
+  const Scene& scene = in.scenario.scenes[in.scene];
+  for (size_t i = 0; i < scene.elements.size(); ++i) {
+    const auto& item = scene.elements[i].item;
+    if (auto* f = std::get_if<Fill>(&item)) {
+      HBRUSH brush = CreateSolidBrush(f->colour);
+      RECT r = {f->x, f->y, f->x + f->width, f->y + f->height};
+      FillRect(mem, &r, brush);
+      DeleteObject(brush);
+    } else if (auto* t = std::get_if<Text>(&item)) {
+      DrawSceneText(mem, *t);
+    } else if (auto* im = std::get_if<Image>(&item)) {
+      DrawImage(mem, in.images[in.scene][i], im->x, im->y);
+    }
+  }
+  BitBlt(dc, 0, 0, in.width, in.height, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, oldBmp);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+}
+
+void EnterScene(HWND wnd, Instance& in, int index) {
+  in.scene = index;
+  const Scene& scene = in.scenario.scenes[index];
+  RecordEvent(in, "scene " + scene.name);
+  KillTimer(wnd, kSceneTimer);
+  if (!scene.timers.empty()) SetTimer(wnd, kSceneTimer, UINT(scene.timers[0].milliseconds), nullptr);
+  InvalidateRect(wnd, nullptr, FALSE);
+}
+
+void GoTo(HWND wnd, Instance& in, const std::string& target) {
+  int index = in.scenario.Find(target);
+  if (index >= 0) EnterScene(wnd, in, index);
+}
+
+LRESULT CALLBACK GameProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  Instance* in = InstanceOf(wnd);
+  if (!in) return DefWindowProcW(wnd, msg, wp, lp);
+  if ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+      msg == WM_IME_CHAR) {
+    RecordMessage(*in, msg, wp, lp);
+  }
+  const Scene& scene = in->scenario.scenes[in->scene];
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(wnd, &ps);
+      PaintScene(*in, dc);
+      EndPaint(wnd, &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      PaintScene(*in, reinterpret_cast<HDC>(wp));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONUP: {
+      int x = short(LOWORD(lp)), y = short(HIWORD(lp));
+      for (const auto& click : scene.clicks) {
+        if (click.Contains(x, y)) {
+          GoTo(wnd, *in, click.target);
+          break;
+        }
+      }
+      return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      for (const auto& key : scene.keys) {
+        if (WPARAM(key.virtualKey) == wp) {
+          GoTo(wnd, *in, key.target);
+          break;
+        }
+      }
+      return 0;
+    case WM_TIMER:
+      if (wp == kSceneTimer && !scene.timers.empty()) GoTo(wnd, *in, scene.timers[0].target);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+      delete in;
+      break;
+  }
+  return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK ChainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ERASEBKGND) {
+    RECT r;
+    GetClientRect(wnd, &r);
+    FillRect(reinterpret_cast<HDC>(wp), &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    return 1;
+  }
+  return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK HostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return ChainProc(wnd, msg, wp, lp);
+}
+
+// Classes are registered once per process; a second stand-in reuses them.
+bool Register(const wchar_t* name, WNDPROC proc, UINT style) {
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = name;
+  return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+std::wstring DirectoryOf(const std::wstring& path) {
+  size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+bool LoadScenario(const std::wstring& path, Instance& in, std::string& error) {
+  std::string text;
+  std::string name = Narrow(path);
+  if (!ReadWholeFile(path, text)) {
+    error = name + ": cannot read the scenario file";
+    return false;
+  }
+  ParseResult parsed = ParseScenario(text, name);
+  if (!parsed.ok) {
+    error = parsed.error;
+    return false;
+  }
+  in.scenario = std::move(parsed.scenario);
+
+  std::wstring dir = DirectoryOf(path);
+  for (const auto& scene : in.scenario.scenes) {
+    in.images.emplace_back();
+    for (const auto& element : scene.elements) {
+      HBITMAP bmp = nullptr;
+      if (auto* im = std::get_if<Image>(&element.item)) {
+        std::wstring file = Widen(im->path);
+        bool absolute = file.size() > 1 && (file[1] == L':' || file[0] == L'\\' || file[0] == L'/');
+        if (!absolute) file = dir + file;
+        bmp = static_cast<HBITMAP>(LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0,
+                                              LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        if (!bmp) {
+          error = name + ":" + std::to_string(element.line) + ": cannot read image " + im->path;
+          return false;
+        }
+      }
+      in.images.back().push_back(bmp);
+    }
+  }
+  return true;
+}
+
+struct ThreadStart {
+  const WindowOptions* options;
+  Running* running;
+  std::string* error;
+  HANDLE ready;
+  bool ok;
+};
+
+DWORD WINAPI StandInThread(void* param) {
+  auto* start = static_cast<ThreadStart*>(param);
+  start->ok = CreateStandIn(*start->options, *start->running, *start->error);
+  SetEvent(start->ready);   // start is gone after this
+  if (!start->ok) return 2;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool CreateStandIn(const WindowOptions& options, Running& running, std::string& error) {
+  auto in = std::make_unique<Instance>();
+  if (!LoadScenario(options.scenarioPath, *in, error)) return false;
+  in->width = options.width;
+  in->height = options.height;
+  in->startTick = GetTickCount();
+  if (!options.recordPath.empty()) {
+    in->record = CreateFileW(options.recordPath.c_str(), GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in->record == INVALID_HANDLE_VALUE) {
+      error = "cannot write the record file " + Narrow(options.recordPath);
+      return false;
+    }
+  }
+
+  const wchar_t* const* chain = options.chromium ? kChromiumChain : kFlashChain;
+  bool registered = Register(kHostClass, HostProc, 0);
+  for (int level = 0; level < kChainLength - 1; ++level) {
+    registered = registered && Register(chain[level], ChainProc, 0);
+  }
+  registered = registered && Register(chain[kChainLength - 1], GameProc, CS_DBLCLKS);
+  if (!registered) {
+    error = "cannot register the window classes";
+    return false;
+  }
+
+  RECT outer = {0, 0, options.width + 2 * kMargin, options.height + kBandHeight + kMargin};
+  AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+  HWND host = CreateWindowExW(0, kHostClass, L"Lumo游戏浏览器", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              options.x, options.y, outer.right - outer.left,
+                              outer.bottom - outer.top, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  HWND parent = host;
+  for (int level = 0; level < kChainLength && parent; ++level) {
+    bool first = level == 0, game = level == kChainLength - 1;
+    // The game window takes ownership of the instance in WM_NCCREATE.
+    parent = CreateWindowExW(0, chain[level], L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                             first ? kMargin : 0, first ? kBandHeight : 0, options.width,
+                             options.height, parent, nullptr, GetModuleHandleW(nullptr),
+                             game ? in.get() : nullptr);
+    if (game && parent) in.release();
+  }
+  if (!host || !parent) {
+    if (host) DestroyWindow(host);
+    error = "cannot create the windows";
+    return false;
+  }
+  running.host = host;
+  running.game = parent;
+  running.threadId = GetCurrentThreadId();
+
+  Instance& instance = *InstanceOf(parent);
+  ShowWindow(host, SW_SHOWNORMAL);
+  UpdateWindow(host);
+  EnterScene(parent, instance, 0);
+  UpdateWindow(parent);
+  RecordEvent(instance, "ready");
+  return true;
+}
+
+bool StartStandInThread(const WindowOptions& options, Running& running, std::string& error) {
+  ThreadStart start{&options, &running, &error, CreateEventW(nullptr, TRUE, FALSE, nullptr), false};
+  HANDLE thread = CreateThread(nullptr, 0, StandInThread, &start, 0, nullptr);
+  if (!thread) {
+    CloseHandle(start.ready);
+    error = "cannot start the stand-in thread";
+    return false;
+  }
+  WaitForSingleObject(start.ready, INFINITE);
+  CloseHandle(start.ready);
+  if (!start.ok) {
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return false;
+  }
+  running.thread = thread;
+  return true;
+}
+
+void StopStandInThread(Running& running) {
+  if (!running.thread) return;
+  PostMessageW(running.host, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(running.thread, 10000) != WAIT_OBJECT_0) {
+    PostThreadMessageW(running.threadId, WM_QUIT, 0, 0);
+    WaitForSingleObject(running.thread, 10000);
+  }
+  CloseHandle(running.thread);
+  running = Running();
+}
+
+}  // namespace standin

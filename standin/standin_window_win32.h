@@ -1,0 +1,43 @@
+// The stand-in's windows: a "_New_Lumo" host holding the Flash or the
+// Chromium class chain, whose innermost (game) window draws the scenes of a
+// scenario file and records every mouse and keyboard message it receives.
+//
+// They can run in a process of their own (game_standin.exe) or on a thread
+// inside another process. The second matters under Wine, where a window of
+// another process cannot be captured: a capture test runs the stand-in inside
+// the test process.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace standin {
+
+struct WindowOptions {
+  std::wstring scenarioPath;   // the scenario file (UTF-8 text)
+  std::wstring recordPath;     // where received input is recorded; empty = nowhere
+  bool chromium = false;       // the Chromium class chain instead of the Flash chain
+  int width = 1000, height = 600;   // the game window's size
+  int x = 0, y = 0;                 // the host window's position
+};
+
+// Windows of one running stand-in.
+struct Running {
+  HWND host = nullptr;
+  HWND game = nullptr;
+  HANDLE thread = nullptr;     // only for StartStandInThread
+  DWORD threadId = 0;
+};
+
+// Creates the windows on the calling thread and shows the first scene.
+// On failure returns false with error set ("<file>:<line>: ..." for scenario
+// errors). The caller then runs a message loop.
+bool CreateStandIn(const WindowOptions& options, Running& running, std::string& error);
+
+// Runs CreateStandIn and a message loop on a new thread of this process.
+bool StartStandInThread(const WindowOptions& options, Running& running, std::string& error);
+// Closes the host window and waits for the thread to end.
+void StopStandInThread(Running& running);
+
+}  // namespace standin
