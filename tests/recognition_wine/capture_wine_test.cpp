@@ -1,0 +1,371 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "recognition/capture_win32.h"
+#include "tests/recognition_wine/pattern_window.h"
+#include "tests/support/standin_process.h"
+
+using namespace lumo;
+using recognition_test::PatternWindow;
+using recognition_test::PatternWord;
+
+namespace {
+
+constexpr DWORD kNoBorder = WS_POPUP;
+constexpr DWORD kBorders = WS_POPUP | WS_CAPTION | WS_THICKFRAME;
+
+struct Shot {
+  bool ok = false;
+  PixelBuffer pixels;
+};
+
+Shot Capture(HWND window, SearchRegion& region, int wholeWindow, int renderFirst) {
+  Shot shot;
+  HDC capture = CaptureWindow(window, region, wholeWindow, renderFirst);
+  if (!capture) return shot;
+  shot.ok = ReadPixels(capture, shot.pixels);
+  EXPECT_NE(FreeCapture(capture), 0);
+  EXPECT_EQ(capture, nullptr);
+  return shot;
+}
+
+// Names the first pixel of `shot` in [0, width) x [0, height) that is not the
+// pattern at (x + dx, y + dy); empty when all are.
+std::string PatternMismatch(const PixelBuffer& shot, int dx, int dy, int width, int height) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (shot.at(x, y) != PatternWord(x + dx, y + dy)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "pixel (%d, %d) is %06X, pattern (%d, %d) is %06X", x, y,
+                      unsigned(shot.at(x, y)), x + dx, y + dy, unsigned(PatternWord(x + dx, y + dy)));
+        return text;
+      }
+  return std::string();
+}
+
+// The window and client rectangles in screen coordinates.
+void Rectangles(HWND window, WindowGeometry& outer, WindowGeometry& client) {
+  ASSERT_TRUE(QueryWindowGeometry(window, outer, kGeometryKeepScreen));
+  ASSERT_TRUE(QueryWindowGeometry(window, client, kGeometryKeepScreen | kGeometryClient));
+}
+
+// A top-most plain window over `rect` (screen coordinates), on this thread.
+HWND CoverWindow(int x, int y, int width, int height) {
+  HWND cover = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"cover", WS_POPUP | WS_VISIBLE, x, y,
+                               width, height, nullptr, nullptr, nullptr, nullptr);
+  if (cover) UpdateWindow(cover);
+  return cover;
+}
+
+TEST(CaptureWindow, RendersCoveredWindowWithoutItsCover) {
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kNoBorder, 40, 60, 300, 200));
+  HWND cover = CoverWindow(20, 40, 360, 260);
+  ASSERT_NE(cover, nullptr);
+
+  SearchRegion region{1, 1, 300, 200};
+  Shot shot = Capture(target.hwnd(), region, 0, 1);
+  DestroyWindow(cover);
+  ASSERT_TRUE(shot.ok);
+  ASSERT_EQ(shot.pixels.width, 300);
+  ASSERT_EQ(shot.pixels.height, 200);
+  EXPECT_EQ(PatternMismatch(shot.pixels, 0, 0, 300, 200), "");
+}
+
+TEST(CaptureWindow, EmptyRegionTakesWholeWindowOrClientAreaAndIsRewritten) {
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kBorders, 50, 50, 240, 160));
+  WindowGeometry outer, client;
+  Rectangles(target.hwnd(), outer, client);
+  ASSERT_GT(outer.width, client.width) << "the window must have a frame";
+  ASSERT_GT(outer.height, client.height);
+
+  SearchRegion whole{0, 0, 0, 0};
+  Shot shot = Capture(target.hwnd(), whole, 1, 1);
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(whole.x, 0);
+  EXPECT_EQ(whole.y, 0);
+  EXPECT_EQ(whole.width, outer.width);
+  EXPECT_EQ(whole.height, outer.height);
+  ASSERT_EQ(shot.pixels.width, outer.width);
+  ASSERT_EQ(shot.pixels.height, outer.height);
+  // The client area sits inside the frame of the whole-window image.
+  PixelBuffer inside;
+  int left = client.x - outer.x, top = client.y - outer.y;
+  inside.width = client.width;
+  inside.height = client.height;
+  for (int y = 0; y < client.height; ++y)
+    for (int x = 0; x < client.width; ++x) inside.pixels.push_back(shot.pixels.at(left + x, top + y));
+  EXPECT_EQ(PatternMismatch(inside, 0, 0, client.width, client.height), "");
+
+  SearchRegion clientOnly{7, 9, 0, 0};
+  shot = Capture(target.hwnd(), clientOnly, 0, 1);
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(clientOnly.x, 0);
+  EXPECT_EQ(clientOnly.y, 0);
+  EXPECT_EQ(clientOnly.width, 240);
+  EXPECT_EQ(clientOnly.height, 160);
+  ASSERT_EQ(shot.pixels.width, 240);
+  ASSERT_EQ(shot.pixels.height, 160);
+  EXPECT_EQ(PatternMismatch(shot.pixels, 0, 0, 240, 160), "");
+}
+
+// The routines' region (1, 1, W, H): on a window without borders W x H is the
+// window's whole size and the region's x and y go unused; on a window with
+// borders, a region smaller than the window is cut from the client area.
+TEST(CaptureWindow, RoutineRegionWithAndWithoutBorders) {
+  {
+    SCOPED_TRACE("no border");
+    PatternWindow target;
+    ASSERT_TRUE(target.Start(kNoBorder, 30, 30, 320, 180));
+    SearchRegion region{1, 1, 320, 180};
+    Shot shot = Capture(target.hwnd(), region, 0, 1);
+    ASSERT_TRUE(shot.ok);
+    EXPECT_EQ(region.x, 1);
+    EXPECT_EQ(region.y, 1);
+    ASSERT_EQ(shot.pixels.width, 320);
+    ASSERT_EQ(shot.pixels.height, 180);
+    EXPECT_EQ(PatternMismatch(shot.pixels, 0, 0, 320, 180), "");
+  }
+  {
+    SCOPED_TRACE("borders");
+    PatternWindow target;
+    ASSERT_TRUE(target.Start(kBorders, 30, 30, 320, 180));
+    WindowGeometry outer, client;
+    Rectangles(target.hwnd(), outer, client);
+    ASSERT_GT(outer.width, 320);
+    ASSERT_GT(outer.height, 180);
+    SearchRegion region{1, 1, 320, 180};
+    Shot shot = Capture(target.hwnd(), region, 0, 1);
+    ASSERT_TRUE(shot.ok);
+    ASSERT_EQ(shot.pixels.width, 320);
+    ASSERT_EQ(shot.pixels.height, 180);
+    // From client pixel (1, 1); the last column and row lie beyond the client
+    // area, where the window image ends (its frame, or nothing at all).
+    EXPECT_EQ(PatternMismatch(shot.pixels, 1, 1, 319, 179), "");
+
+    // Equal to the window in one direction only: the whole window image.
+    SearchRegion wide{1, 1, outer.width, 100};
+    shot = Capture(target.hwnd(), wide, 0, 1);
+    ASSERT_TRUE(shot.ok);
+    EXPECT_EQ(shot.pixels.width, outer.width);
+    EXPECT_EQ(shot.pixels.height, outer.height);
+    EXPECT_EQ(shot.pixels.at(0, 0), recognition_test::kFrameWord);
+  }
+}
+
+TEST(CaptureWindow, DeviceContextPathCopiesVisibleWindow) {
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kNoBorder, 700, 500, 200, 120));
+  std::string mismatch;
+  // The window reaches the screen some time after it is shown.
+  bool same = lumo_test::WaitUntil([&] {
+    SearchRegion region{0, 0, 0, 0};
+    Shot shot = Capture(target.hwnd(), region, 0, 0);
+    if (!shot.ok || shot.pixels.width != 200 || shot.pixels.height != 120) {
+      mismatch = "capture failed or has the wrong size";
+      return false;
+    }
+    mismatch = PatternMismatch(shot.pixels, 0, 0, 200, 120);
+    return mismatch.empty();
+  });
+  EXPECT_TRUE(same) << mismatch;
+
+  SearchRegion part{10, 20, 50, 40};
+  Shot shot = Capture(target.hwnd(), part, 0, 0);
+  ASSERT_TRUE(shot.ok);
+  ASSERT_EQ(shot.pixels.width, 50);
+  EXPECT_EQ(PatternMismatch(shot.pixels, 10, 20, 50, 40), "");
+}
+
+TEST(CaptureWindow, WindowZeroCapturesTheScreen) {
+  DisplayMode display = QueryDisplayMode();
+  ASSERT_GT(display.width, 0);
+  EXPECT_EQ(DisplayBitsPerPixel(), display.bitsPerPixel);
+
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kNoBorder, 900, 300, 64, 64));
+  std::string mismatch;
+  SearchRegion region;
+  bool shown = lumo_test::WaitUntil([&] {
+    region = SearchRegion{0, 0, 0, 0};
+    Shot shot = Capture(nullptr, region, 0, 1);
+    if (!shot.ok || shot.pixels.width != display.width || shot.pixels.height != display.height) {
+      mismatch = "capture failed or is not the display's size";
+      return false;
+    }
+    PixelBuffer window;
+    window.width = window.height = 64;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) window.pixels.push_back(shot.pixels.at(900 + x, 300 + y));
+    mismatch = PatternMismatch(window, 0, 0, 64, 64);
+    return mismatch.empty();
+  });
+  EXPECT_TRUE(shown) << mismatch;
+  EXPECT_EQ(region.width, display.width);
+  EXPECT_EQ(region.height, display.height);
+}
+
+TEST(CaptureWindow, DestroyedWindowGivesNoCapture) {
+  HWND gone;
+  {
+    PatternWindow target;
+    ASSERT_TRUE(target.Start(kNoBorder, 10, 10, 50, 50));
+    gone = target.hwnd();
+  }
+  ASSERT_FALSE(IsWindow(gone));
+  SearchRegion region{1, 1, 50, 50};
+  HDC capture = CaptureWindow(gone, region, 0, 1);
+  EXPECT_EQ(capture, nullptr);
+  FreeCapture(capture);
+}
+
+TEST(FreeCapture, ZeroHandleDoesNothingAndCaptureBitmapIsDeleted) {
+  HDC none = nullptr;
+  EXPECT_EQ(FreeCapture(none), 0);
+  EXPECT_EQ(none, nullptr);
+
+  SearchRegion region{0, 0, 40, 30};
+  HDC capture = CaptureWindow(nullptr, region, 0, 1);
+  ASSERT_NE(capture, nullptr);
+  HGDIOBJ bitmap = GetCurrentObject(capture, OBJ_BITMAP);
+  ASSERT_EQ(GetObjectType(bitmap), DWORD(OBJ_BITMAP));
+  EXPECT_NE(FreeCapture(capture), 0);
+  EXPECT_EQ(capture, nullptr);
+  // Neither the context nor its bitmap survives.
+  EXPECT_EQ(GetObjectType(bitmap), 0u);
+}
+
+// ---- ReadPixels -------------------------------------------------------------
+
+struct Bitmap {
+  explicit Bitmap(HBITMAP h) : handle(h) {}
+  ~Bitmap() {
+    if (handle) DeleteObject(handle);
+  }
+  HBITMAP handle;
+};
+
+TEST(ReadPixels, SixteenBitWordsBecomeFiveBitsPerChannel) {
+  const uint16_t bits[] = {0xF800, 0xFFFF, 0x07E0, 0x001F, 0x0821, 0x0000};
+  const uint32_t expected[] = {0xF80000, 0xF8F8F8, 0x00F800, 0x0000F8, 0x080008, 0x000000};
+  Bitmap bitmap(CreateBitmap(3, 2, 1, 16, bits));
+  ASSERT_NE(bitmap.handle, nullptr);
+  PixelBuffer buffer;
+  ASSERT_TRUE(ReadPixels(bitmap.handle, buffer));
+  ASSERT_EQ(buffer.width, 3);
+  ASSERT_EQ(buffer.height, 2);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(buffer.pixels[size_t(i)], expected[i]) << "pixel " << i;
+}
+
+TEST(ReadPixels, TwentyFourBitRowsAreReadWithTheirPadding) {
+  // Three pixels of three bytes: 9 bytes, padded to 10 per row.
+  const uint8_t bits[] = {0x01, 0x02, 0x03, 0x10, 0x20, 0x30, 0xFF, 0xFF, 0xFF, 0xEE,
+                          0x08, 0x10, 0x18, 0x80, 0x90, 0xA0, 0x00, 0x00, 0xFF, 0xEE};
+  const uint32_t expected[] = {0x000000, 0x302010, 0xF8F8F8, 0x181008, 0xA09080, 0xF80000};
+  Bitmap bitmap(CreateBitmap(3, 2, 1, 24, bits));
+  ASSERT_NE(bitmap.handle, nullptr);
+  BITMAP info;
+  ASSERT_TRUE(GetObjectA(bitmap.handle, sizeof info, &info));
+  ASSERT_EQ(info.bmBitsPixel, 24);
+  ASSERT_EQ(info.bmWidthBytes, 10);
+  PixelBuffer buffer;
+  ASSERT_TRUE(ReadPixels(bitmap.handle, buffer));
+  ASSERT_EQ(buffer.pixels.size(), 6u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(buffer.pixels[size_t(i)], expected[i]) << "pixel " << i;
+}
+
+TEST(ReadPixels, ThirtyTwoBitWordsAreMaskedAndContextsReadTheirBitmap) {
+  const uint32_t bits[] = {0xFF123456, 0x07070707, 0x00F8F8F8, 0x80FFFFFF};
+  Bitmap bitmap(CreateBitmap(2, 2, 1, 32, bits));
+  ASSERT_NE(bitmap.handle, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap.handle);
+  PixelBuffer buffer;
+  bool read = ReadPixels(dc, buffer);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(buffer.pixels, (std::vector<uint32_t>{0x103050, 0x000000, 0xF8F8F8, 0xF8F8F8}));
+}
+
+TEST(ReadPixels, OtherDepthsAndHandlesLeaveTheBufferAlone) {
+  const uint8_t mono[] = {0xA0, 0x00};
+  Bitmap monochrome(CreateBitmap(3, 1, 1, 1, mono));
+  ASSERT_NE(monochrome.handle, nullptr);
+  HBRUSH brush = CreateSolidBrush(0);
+  PixelBuffer buffer;
+  buffer.width = buffer.height = 1;
+  buffer.pixels = {0x123456};
+  EXPECT_FALSE(ReadPixels(monochrome.handle, buffer));
+  EXPECT_FALSE(ReadPixels(brush, buffer));
+  EXPECT_FALSE(ReadPixels(nullptr, buffer));
+  DeleteObject(brush);
+  EXPECT_EQ(buffer.width, 1);
+  EXPECT_EQ(buffer.pixels, std::vector<uint32_t>{0x123456});
+}
+
+// ---- geometry -----------------------------------------------------------------
+
+TEST(WindowGeometry, ModesConvertToParentOrTopAncestorOrKeepScreen) {
+  HWND top = CreateWindowExW(0, L"STATIC", L"top", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300,
+                             nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(top, nullptr);
+  HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 20, 200, 150, top,
+                               nullptr, nullptr, nullptr);
+  HWND grandchild = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 6,
+                                    50, 40, child, nullptr, nullptr, nullptr);
+  ASSERT_NE(grandchild, nullptr);
+
+  struct Case {
+    uint32_t mode;
+    WindowGeometry expected;
+  };
+  const Case cases[] = {
+      {0, {5, 6, 50, 40}},                                 // relative to the parent
+      {kGeometryTopAncestor, {15, 26, 50, 40}},            // relative to the top window
+      {kGeometryKeepScreen, {115, 126, 50, 40}},           // screen
+      {kGeometryClient, {6, 7, 48, 38}},                   // client rectangle, parent-relative
+      {kGeometryClient | kGeometryKeepScreen, {116, 127, 48, 38}},
+  };
+  for (const Case& c : cases) {
+    WindowGeometry g;
+    EXPECT_TRUE(QueryWindowGeometry(grandchild, g, c.mode));
+    EXPECT_EQ(g.x, c.expected.x) << "mode " << c.mode;
+    EXPECT_EQ(g.y, c.expected.y) << "mode " << c.mode;
+    EXPECT_EQ(g.width, c.expected.width) << "mode " << c.mode;
+    EXPECT_EQ(g.height, c.expected.height) << "mode " << c.mode;
+  }
+  WindowGeometry topRect;
+  EXPECT_TRUE(QueryWindowGeometry(top, topRect, 0));  // no parent: screen coordinates
+  EXPECT_EQ(topRect.x, 100);
+
+  EXPECT_EQ(AncestorWindow(grandchild, 1), child);
+  EXPECT_EQ(AncestorWindow(grandchild, 0), child);
+  EXPECT_EQ(AncestorWindow(grandchild, 2), top);
+  EXPECT_EQ(AncestorWindow(grandchild, 3), nullptr);
+  EXPECT_EQ(AncestorWindow(grandchild, -1), top);
+  EXPECT_EQ(AncestorWindow(top, -1), top);
+
+  EXPECT_FALSE(IsWindowMinimised(top));
+  ShowWindow(top, SW_MINIMIZE);
+  EXPECT_TRUE(IsWindowMinimised(top));
+  WindowGeometry minimised{1, 2, 3, 4};
+  EXPECT_FALSE(QueryWindowGeometry(top, minimised, 0));
+  EXPECT_EQ(minimised.x, 0);
+  EXPECT_EQ(minimised.width, 0);
+  EXPECT_EQ(minimised.height, 0);
+  // A minimised window's empty-region capture has nothing readable.
+  SearchRegion region{0, 0, 0, 0};
+  HDC capture = CaptureWindow(top, region, 0, 1);
+  PixelBuffer buffer;
+  EXPECT_FALSE(capture && ReadPixels(capture, buffer));
+  FreeCapture(capture);
+  DestroyWindow(top);
+}
+
+}  // namespace
