@@ -1,0 +1,220 @@
+// The input device against the game stand-in in a process of its own: the
+// messages its game window received, in order, with their parameters, and the
+// key states its thread saw while handling them.
+#include "input/input_device_win32.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "startup/process_state.h"
+#include "tests/support/standin_process.h"
+
+namespace lumo {
+namespace {
+
+using lumo_test::Recorded;
+using lumo_test::StandIn;
+
+constexpr char kScenario[] =
+    "scene idle\n"
+    "fill 0 0 1000 600 0x202020\n";
+
+struct Expected {
+  UINT message;
+  bool posted;
+  uint64_t wParam;
+  uint64_t lParam;
+};
+
+// A message no operation posts; everything recorded before it belongs to the
+// operation under test.
+constexpr UINT kMarker = WM_MOUSEHWHEEL;
+constexpr WPARAM kMarkerWParam = 0x7E570000;
+
+bool IsCharacterMessage(uint32_t message) {
+  return message == WM_CHAR || message == WM_DEADCHAR || message == WM_SYSCHAR ||
+         message == WM_SYSDEADCHAR;
+}
+
+class InputDeviceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    UiThreadId = GetCurrentThreadId();
+    ownProcessId = GetCurrentProcessId();
+    // Keep the real pointer away from the game window: no real mouse moves.
+    SetCursorPos(1590, 990);
+    standIn_ = new StandIn;
+    lumo_test::StandInOptions options;
+    options.scenario = kScenario;
+    started_ = standIn_->Start(options);
+  }
+  static void TearDownTestSuite() {
+    delete standIn_;
+    standIn_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(started_) << "the stand-in did not start"; }
+
+  HWND game() const { return standIn_->game(); }
+
+  // Runs the operation, then returns what the game window recorded for it.
+  std::vector<Recorded> Capture(const std::function<void()>& operation) {
+    size_t before = standIn_->Messages().size();
+    operation();
+    PostMessageW(game(), kMarker, kMarkerWParam, 0);
+    EXPECT_TRUE(standIn_->WaitForRecord([](const Recorded& r) {
+      return r.message == kMarker && r.wParam == kMarkerWParam;
+    }));
+    std::vector<Recorded> all = standIn_->Messages();
+    std::vector<Recorded> out;
+    for (size_t i = before; i < all.size(); ++i) {
+      if (all[i].message == kMarker && all[i].wParam == kMarkerWParam) break;
+      // Character messages are the game thread's own translation of key and
+      // IME messages; the device never posts them.
+      if (IsCharacterMessage(all[i].message)) continue;
+      out.push_back(all[i]);
+    }
+    return out;
+  }
+
+  static void ExpectSequence(const std::vector<Recorded>& got,
+                             const std::vector<Expected>& want, const std::string& what) {
+    EXPECT_EQ(got.size(), want.size()) << what << ": number of messages";
+    for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
+      const Recorded& g = got[i];
+      const Expected& w = want[i];
+      EXPECT_TRUE(g.message == w.message && g.posted == w.posted && g.wParam == w.wParam &&
+                  g.lParam == w.lParam)
+          << what << ", row " << i << ": got message 0x" << std::hex << g.message
+          << (g.posted ? " posted" : " sent") << " wParam 0x" << g.wParam << " lParam 0x"
+          << g.lParam << "; expected 0x" << w.message << (w.posted ? " posted" : " sent")
+          << " wParam 0x" << w.wParam << " lParam 0x" << w.lParam;
+    }
+  }
+
+  static StandIn* standIn_;
+  static bool started_;
+};
+
+StandIn* InputDeviceTest::standIn_ = nullptr;
+bool InputDeviceTest::started_ = false;
+
+TEST_F(InputDeviceTest, ClickPostsDownAndUpAboutSixteenMillisecondsApart) {
+  InputDevice device;
+  auto got = Capture([&] { device.click(game(), {10, 300}, 0); });
+  ExpectSequence(got,
+                 {{WM_LBUTTONDOWN, true, 1, 0x012C000A}, {WM_LBUTTONUP, true, 0, 0x012C000A}},
+                 "click");
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_GE(got[1].ms - got[0].ms, 10u);
+}
+
+TEST_F(InputDeviceTest, OperationsOfTheRoutinesPostTheirSequences) {
+  InputDevice device;
+  struct Case {
+    const char* name;
+    std::function<void()> operation;
+    std::vector<Expected> messages;
+  } cases[] = {
+      {"double_click", [&] { device.double_click(game(), {200, 150}, 0); },
+       {{WM_LBUTTONDOWN, true, 1, 0x009600C8},
+        {WM_LBUTTONUP, true, 0, 0x009600C8},
+        {WM_LBUTTONDBLCLK, true, 1, 0x009600C8},
+        {WM_LBUTTONUP, true, 0, 0x009600C8}}},
+      {"drag ending in left_up",
+       [&] {
+         device.left_down(game(), {100, 100}, 0);
+         device.mouse_move(game(), {300, 200}, 8);
+         device.left_up(game(), {300, 200}, 0);
+       },
+       {{WM_LBUTTONDOWN, true, 1, 0x00640064},
+        {WM_MOUSEMOVE, true, 1, 0x00C8012C},
+        {WM_LBUTTONUP, true, 0, 0x00C8012C}}},
+      {"drag ending in click",
+       [&] {
+         device.left_down(game(), {100, 100}, 0);
+         device.mouse_move(game(), {300, 200}, 8);
+         device.click(game(), {300, 200}, 0);
+       },
+       {{WM_LBUTTONDOWN, true, 1, 0x00640064},
+        {WM_MOUSEMOVE, true, 1, 0x00C8012C},
+        {WM_LBUTTONDOWN, true, 1, 0x00C8012C},
+        {WM_LBUTTONUP, true, 0, 0x00C8012C}}},
+      {"key_press Down", [&] { device.key_press(game(), 40, 0); },
+       {{WM_KEYDOWN, true, 40, 0x01500001}, {WM_KEYUP, true, 40, 0xC1500001}}},
+      {"key_press Esc with Alt", [&] { device.key_press(game(), 27, 1); },
+       {{WM_SYSKEYDOWN, true, 27, 0x20010001}, {WM_SYSKEYUP, true, 27, 0xE0010001}}},
+      {"key_press Esc with Alt and Ctrl", [&] { device.key_press(game(), 27, 3); },
+       {{WM_KEYDOWN, true, 27, 0x00010001}, {WM_KEYUP, true, 27, 0xC0010001}}},
+      {"key_press right Shift", [&] { device.key_press(game(), 161, 0); },
+       {{WM_KEYDOWN, true, 16, 0x00360001}, {WM_KEYUP, true, 16, 0xC0360001}}},
+      {"key_press keypad 7 by scan code", [&] { device.key_press(game(), -0x47, 0); },
+       {{WM_KEYDOWN, true, 103, 0x00470001}, {WM_KEYUP, true, 103, 0xC0470001}}},
+      {"send_text digits", [&] { device.send_text(game(), "305"); },
+       {{WM_IME_CHAR, false, '3', 1}, {WM_IME_CHAR, false, '0', 1}, {WM_IME_CHAR, false, '5', 1}}},
+      {"send_text in the system code page", [&] { device.send_text(game(), "\xCB\xCE\xCC\xE5"); },
+       {{WM_IME_CHAR, false, 0x5B8B, 1}, {WM_IME_CHAR, false, 0x4F53, 1}}},  // 宋体 in GBK
+      {"send_text empty", [&] { device.send_text(game(), ""); }, {}},
+  };
+  ASSERT_EQ(GetACP(), 936u) << "the GBK case needs the Chinese code page";
+  for (const Case& c : cases) ExpectSequence(Capture(c.operation), c.messages, c.name);
+}
+
+TEST_F(InputDeviceTest, WheelPostsOneMessagePerNotchAtTheRealCursor) {
+  InputDevice device;
+  POINT cursor = {};
+  ASSERT_TRUE(GetCursorPos(&cursor));
+  const uint64_t at = (uint64_t(uint16_t(cursor.y)) << 16) | uint16_t(cursor.x);
+  const Expected down = {WM_MOUSEWHEEL, true, 0xFF880000, at};  // delta -120
+  const Expected up = {WM_MOUSEWHEEL, true, 0x00780000, at};    // delta +120
+  ExpectSequence(Capture([&] { device.wheel(game(), 3, 0); }), {down, down, down}, "amount 3");
+  ExpectSequence(Capture([&] { device.wheel(game(), 0, 0); }), {}, "amount 0");
+  ExpectSequence(Capture([&] { device.wheel(game(), -1, 0); }), {up}, "amount -1");
+}
+
+TEST_F(InputDeviceTest, GameThreadSeesTheKeyDownOnlyWhileThePressLasts) {
+  // A long key delay, so the stand-in surely handles each message while its
+  // table is installed.
+  InputDevice device;
+  device.set_key_delay(1000);
+  auto got = Capture([&] { device.key_press(game(), 84, 0); });
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, uint32_t(WM_KEYDOWN));
+  EXPECT_NE(got[0].keyState & 0x8000, 0) << "T down while its key-down is handled";
+  EXPECT_EQ(got[1].message, uint32_t(WM_KEYUP));
+  EXPECT_EQ(got[1].keyState & 0x8000, 0) << "T up while its key-up is handled";
+  // Key operations install a fresh table without Num Lock: neither down nor on.
+  EXPECT_EQ(got[0].numLockState, 0);
+  EXPECT_EQ(got[1].numLockState, 0);
+
+  // Detached afterwards: our own key state no longer reaches the game's thread.
+  BYTE keys[256] = {};
+  keys['X'] = 0x80;
+  ASSERT_TRUE(SetKeyboardState(keys));
+  auto after = Capture([&] { PostMessageW(game(), WM_KEYDOWN, 'X', 0x002D0001); });
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].keyState & 0x8000, 0);
+  keys['X'] = 0;
+  SetKeyboardState(keys);
+}
+
+TEST_F(InputDeviceTest, GetCursorPosConvertsToTheWindowsClientArea) {
+  InputDevice device;
+  ASSERT_TRUE(SetCursorPos(1200, 800));
+  POINT expected = {1200, 800};
+  ASSERT_TRUE(ScreenToClient(game(), &expected));
+  ClientPoint screen = device.get_cursor_pos(nullptr);
+  ClientPoint client = device.get_cursor_pos(game());
+  SetCursorPos(1590, 990);
+  EXPECT_EQ(screen.x, 1200);
+  EXPECT_EQ(screen.y, 800);
+  EXPECT_EQ(client.x, expected.x);
+  EXPECT_EQ(client.y, expected.y);
+}
+
+}  // namespace
+}  // namespace lumo
