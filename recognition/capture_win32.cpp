@@ -202,11 +202,23 @@ bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer) {
   // GetBitmapBits gives rows padded to a 2-byte boundary, so a 24-bit row may
   // be one byte longer than its pixels: rows are addressed by stride.
   size_t byteCount = size_t(stride) * size_t(height);
+  std::vector<uint32_t> words(size_t(width) * size_t(height));
+  if (bits == 32 && size_t(stride) == size_t(width) * 4) {
+    // Unpadded 32-bit rows: read straight into the words.
+    if (size_t(GetBitmapBits(static_cast<HBITMAP>(bitmap), LONG(byteCount), words.data())) !=
+        byteCount) {
+      return false;
+    }
+    for (uint32_t& word : words) word &= kPixelMask;
+    buffer.width = width;
+    buffer.height = height;
+    buffer.pixels = std::move(words);
+    return true;
+  }
   std::vector<uint8_t> raw(byteCount);
   if (size_t(GetBitmapBits(static_cast<HBITMAP>(bitmap), LONG(byteCount), raw.data())) != byteCount) {
     return false;
   }
-  std::vector<uint32_t> words(size_t(width) * size_t(height));
   if (bits == 32) {
     CopyRows32(raw, width, height, stride, words);
   } else if (bits == 24) {
