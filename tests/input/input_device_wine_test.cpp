@@ -164,6 +164,46 @@ TEST_F(InputDeviceTest, OperationsOfTheRoutinesPostTheirSequences) {
   for (const Case& c : cases) ExpectSequence(Capture(c.operation), c.messages, c.name);
 }
 
+// No routine calls these; each method must still reach its own sequence.
+TEST_F(InputDeviceTest, RemainingOperationsPostTheirSequences) {
+  InputDevice device;
+  const ClientPoint p = {40, 20};
+  const uint64_t l = 0x00140028;
+  struct Case {
+    const char* name;
+    std::function<void()> operation;
+    std::vector<Expected> messages;
+  } cases[] = {
+      {"move_cursor", [&] { device.move_cursor(game(), p); }, {{WM_MOUSEMOVE, true, 0, l}}},
+      {"mouse_move with Ctrl and right held", [&] { device.mouse_move(game(), p, 16 | 2); },
+       {{WM_MOUSEMOVE, true, 2 | 8, l}}},
+      {"click with Shift", [&] { device.click(game(), p, 4); },
+       {{WM_LBUTTONDOWN, true, 1 | 4, l}, {WM_LBUTTONUP, true, 4, l}}},
+      {"right_down", [&] { device.right_down(game(), p, 0); }, {{WM_RBUTTONDOWN, true, 2, l}}},
+      {"right_up", [&] { device.right_up(game(), p, 0); }, {{WM_RBUTTONUP, true, 0, l}}},
+      {"right_click", [&] { device.right_click(game(), p, 0); },
+       {{WM_RBUTTONDOWN, true, 2, l}, {WM_RBUTTONUP, true, 0, l}}},
+      {"right_double_click", [&] { device.right_double_click(game(), p, 0); },
+       {{WM_RBUTTONDOWN, true, 2, l},
+        {WM_RBUTTONUP, true, 0, l},
+        {WM_RBUTTONDBLCLK, true, 2, l},
+        {WM_RBUTTONUP, true, 0, l}}},
+      {"middle_down", [&] { device.middle_down(game(), p, 0); }, {{WM_MBUTTONDOWN, true, 16, l}}},
+      {"middle_up", [&] { device.middle_up(game(), p, 0); }, {{WM_MBUTTONUP, true, 0, l}}},
+      {"middle_click", [&] { device.middle_click(game(), p, 0); },
+       {{WM_MBUTTONDOWN, true, 16, l}, {WM_MBUTTONUP, true, 0, l}}},
+      {"middle_double_click", [&] { device.middle_double_click(game(), p, 0); },
+       {{WM_MBUTTONDOWN, true, 16, l},
+        {WM_MBUTTONUP, true, 0, l},
+        {WM_MBUTTONDBLCLK, true, 16, l},
+        {WM_MBUTTONUP, true, 0, l}}},
+      {"key_down Home", [&] { device.key_down(game(), 36, 0); },
+       {{WM_KEYDOWN, true, 36, 0x01470001}}},
+      {"key_up Home", [&] { device.key_up(game(), 36, 0); }, {{WM_KEYUP, true, 36, 0xC1470001}}},
+  };
+  for (const Case& c : cases) ExpectSequence(Capture(c.operation), c.messages, c.name);
+}
+
 TEST_F(InputDeviceTest, WheelPostsOneMessagePerNotchAtTheRealCursor) {
   InputDevice device;
   POINT cursor = {};

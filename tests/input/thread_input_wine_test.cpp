@@ -1,0 +1,284 @@
+// Thread-input and waiting helpers, and the device's clipboard paste, with
+// windows of this process on this thread or on a helper thread.
+#include "input/thread_input_win32.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "input/input_device_win32.h"
+#include "startup/process_state.h"
+#include "tests/support/standin_process.h"
+
+namespace lumo {
+namespace {
+
+using lumo_test::WaitUntil;
+
+constexpr UINT kAskKeyState = WM_APP + 1;  // answers GetKeyState(wParam) on its thread
+
+LRESULT CALLBACK HelperProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kAskKeyState) return LRESULT(uint16_t(GetKeyState(int(wp))));
+  return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+// A window on a thread of its own, running that thread's message loop.
+class HelperThread {
+ public:
+  HelperThread() {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = HelperProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"LumoInputHelper";
+    RegisterClassW(&wc);
+    thread_ = std::thread([this] {
+      window_ = CreateWindowExW(0, L"LumoInputHelper", L"helper", WS_OVERLAPPED, 0, 0, 50, 50,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      id_ = GetCurrentThreadId();
+      ready_ = true;
+      MSG msg;
+      while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+      DestroyWindow(window_);
+    });
+    WaitUntil([this] { return ready_.load(); });
+  }
+  ~HelperThread() {
+    PostThreadMessageW(id_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  uint32_t id() const { return id_; }
+  bool KeyDownThere(int vk) const {
+    return (SendMessageW(window_, kAskKeyState, WPARAM(vk), 0) & 0x8000) != 0;
+  }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> ready_{false};
+  HWND window_ = nullptr;
+  uint32_t id_ = 0;
+};
+
+void SetOwnKey(int vk, bool down) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[vk] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+class ThreadInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UiThreadId = GetCurrentThreadId();
+    ownProcessId = GetCurrentProcessId();
+  }
+};
+
+TEST_F(ThreadInputTest, AttachInputRefusesTheSameThreadAndThreadZero) {
+  const uint32_t self = GetCurrentThreadId();
+  struct Case {
+    uint32_t from, to;
+  } cases[] = {{kCallingThread, self}, {self, kCallingThread}, {kCallingThread, kCallingThread},
+               {kCallingThread, 0},    {0, kCallingThread},    {0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_FALSE(attach_input(c.from, c.to, true)) << c.from << " -> " << c.to;
+    EXPECT_FALSE(attach_input(c.from, c.to, false)) << c.from << " -> " << c.to;
+  }
+}
+
+TEST_F(ThreadInputTest, AttachedThreadsShareKeyStateUntilSeparated) {
+  HelperThread helper;
+  ASSERT_NE(helper.id(), 0u);
+  SetOwnKey('A', false);
+  SetOwnKey('B', false);
+
+  ASSERT_TRUE(attach_input(kCallingThread, helper.id(), true));
+  SetOwnKey('A', true);
+  EXPECT_TRUE(helper.KeyDownThere('A'));
+
+  EXPECT_TRUE(attach_input(kCallingThread, helper.id(), false));
+  SetOwnKey('B', true);
+  EXPECT_FALSE(helper.KeyDownThere('B'));
+  SetOwnKey('A', false);
+  SetOwnKey('B', false);
+}
+
+// Counts WM_TIMER ticks and remembers when the first one was handled.
+struct TickWindow {
+  HWND window = nullptr;
+  static int ticks;
+  static DWORD firstTick;
+  static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER || msg == WM_APP) {
+      if (ticks++ == 0) firstTick = GetTickCount();
+      return 0;
+    }
+    return DefWindowProcW(wnd, msg, wp, lp);
+  }
+  TickWindow() {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"LumoTickWindow";
+    RegisterClassW(&wc);
+    window = CreateWindowExW(0, L"LumoTickWindow", L"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    ticks = 0;
+    firstTick = 0;
+  }
+  ~TickWindow() { DestroyWindow(window); }
+};
+int TickWindow::ticks = 0;
+DWORD TickWindow::firstTick = 0;
+
+TEST_F(ThreadInputTest, PauseOnTheUserInterfaceThreadKeepsTimersTicking) {
+  TickWindow ticker;
+  ASSERT_NE(SetTimer(ticker.window, 1, 10, nullptr), 0u);
+  DWORD start = GetTickCount();
+  pause(1500, 1);
+  DWORD took = GetTickCount() - start;
+  KillTimer(ticker.window, 1);
+  EXPECT_GE(took, 1400u) << "the pause must last its length";
+  EXPECT_GE(TickWindow::ticks, 2) << "ticks are handled during the wait, not only after it";
+  EXPECT_LT(TickWindow::firstTick - start, 1000u);
+}
+
+TEST_F(ThreadInputTest, PauseElsewhereSleepsAndHandlesMessagesAfterwards) {
+  UiThreadId = GetCurrentThreadId() + 4;  // some other thread is the user-interface thread
+  TickWindow ticker;
+  PostMessageW(ticker.window, WM_APP, 0, 0);
+  DWORD start = GetTickCount();
+  pause(300, 1);
+  EXPECT_EQ(TickWindow::ticks, 1) << "pending messages are handled once the wait is over";
+  EXPECT_GE(TickWindow::firstTick - start, 280u) << "but not during it";
+}
+
+// A visible top-level window on this thread.
+HWND TopWindow(const wchar_t* title, int x) {
+  return CreateWindowExW(0, L"STATIC", title, WS_POPUP | WS_VISIBLE, x, 100, 200, 100, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+HWND ForegroundFocus() {
+  GUITHREADINFO gui = {};
+  gui.cbSize = sizeof gui;
+  return GetGUIThreadInfo(0, &gui) ? gui.hwndFocus : nullptr;
+}
+
+TEST_F(ThreadInputTest, ActivateWindowMovesTheFocusAndReportsThePreviousOne) {
+  HWND first = TopWindow(L"first", 100);
+  HWND second = TopWindow(L"second", 400);
+  ASSERT_TRUE(first && second);
+  SetForegroundWindow(first);
+  SetFocus(first);
+  ASSERT_TRUE(WaitUntil([&] { return ForegroundFocus() == first; }))
+      << "the first window did not get the focus";
+
+  EXPECT_EQ(activate_window(first), nullptr) << "it already has the focus: nothing to do";
+  EXPECT_EQ(ForegroundFocus(), first);
+
+  EXPECT_EQ(activate_window(second), first);
+  EXPECT_TRUE(WaitUntil([&] { return ForegroundFocus() == second; }));
+
+  DestroyWindow(first);
+  DestroyWindow(second);
+  EXPECT_EQ(activate_window(first), nullptr) << "a destroyed window";
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return L"(clipboard busy)";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = p;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void SetClipboardText(const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  CopyMemory(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+TEST_F(ThreadInputTest, PasteTextReplacesAnEditsTextThroughTheClipboard) {
+  HWND edit = CreateWindowExW(0, L"EDIT", L"old text", WS_POPUP, 100, 300, 200, 30,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(edit, nullptr);
+  InputDevice device;
+  device.paste_text(edit, "\xD0\xC2" "123", 1);  // 新123 in GBK
+  EXPECT_EQ(ClipboardText(), L"\x65B0" L"123");
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(edit) == L"\x65B0" L"123"; }))
+      << "edit reads " << WindowText(edit).size() << " characters";
+  DestroyWindow(edit);
+}
+
+TEST_F(ThreadInputTest, PasteTextToAHandleThatIsNoWindowTouchesNothing) {
+  SetClipboardText(L"keep me");
+  DWORD sequence = GetClipboardSequenceNumber();
+  HWND gone = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  DestroyWindow(gone);
+  InputDevice device;
+  device.paste_text(gone, "lost", 1);
+  device.paste_text(nullptr, "lost", 1);
+  EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
+  EXPECT_EQ(ClipboardText(), L"keep me");
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PASTE, WM_PASTE, PM_NOREMOVE));
+}
+
+TEST_F(ThreadInputTest, PasteTextDoesNotPasteWhenTheClipboardIsHeldElsewhere) {
+  SetClipboardText(L"the user's own text");
+  HWND edit = CreateWindowExW(0, L"EDIT", L"old text", WS_POPUP, 100, 300, 200, 30,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(edit, nullptr);
+  std::atomic<bool> holding{false}, release{false};
+  std::thread holder([&] {
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (OpenClipboard(owner)) {
+      holding = true;
+      while (!release) Sleep(5);
+      CloseClipboard();
+    }
+    DestroyWindow(owner);
+  });
+  ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
+  InputDevice device;
+  device.paste_text(edit, "typed", 1);
+  release = true;
+  holder.join();
+  // Give a wrongly posted paste every chance to arrive.
+  WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(WindowText(edit), L"old text");
+  DestroyWindow(edit);
+}
+
+TEST_F(ThreadInputTest, SleepForWaitsItsLength) {
+  DWORD start = GetTickCount();
+  sleep_for(120);
+  EXPECT_GE(GetTickCount() - start, 110u);
+  start = GetTickCount();
+  sleep_for(-5);  // a negative length other than "for ever" is no wait
+  EXPECT_LT(GetTickCount() - start, 5000u);
+}
+
+}  // namespace
+}  // namespace lumo
