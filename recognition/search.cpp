@@ -275,6 +275,15 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
     }
   }
   const int64_t pairOffset = pairInk ? (int64_t(pairInk->y) - 1) * C + (pairInk->x - 1) : 0;
+  // And a background point, which must then show a different word.
+  const GlyphPoint* background = nullptr;
+  for (const GlyphPoint& p : tpl.points)
+    if (p.ink == 0) {
+      background = &p;
+      break;
+    }
+  const int64_t backgroundOffset =
+      background ? (int64_t(background->y) - 1) * C + (background->x - 1) : 0;
 
   int64_t foundK = 0, foundJ = 0;
   auto test = [&](int64_t k, int64_t j) {
@@ -300,6 +309,13 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
     if (!anyColour) {
       for (int64_t i = 0; i < n; ++i) {
         i += kernels::FindEqual(a + i, n - i, fixedKey);
+        if (i < n && test(from + i, j)) return true;
+      }
+    } else if (pairInk != nullptr && background != nullptr) {
+      const uint32_t* b = base + from + pairOffset;
+      const uint32_t* c = base + from + backgroundOffset;
+      for (int64_t i = 0; i < n; ++i) {
+        i += kernels::FindEqualPairUnlike(a + i, b + i, c + i, n - i);
         if (i < n && test(from + i, j)) return true;
       }
     } else if (pairInk != nullptr) {

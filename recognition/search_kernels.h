@@ -55,6 +55,14 @@ inline int64_t FindEqualPairScalar(const uint32_t* a, const uint32_t* b, int64_t
   return n;
 }
 
+// First i in [0, n) with a[i] == b[i] and a[i] != c[i], or n.
+inline int64_t FindEqualPairUnlikeScalar(const uint32_t* a, const uint32_t* b, const uint32_t* c,
+                                         int64_t n) {
+  for (int64_t i = 0; i < n; ++i)
+    if (a[i] == b[i] && a[i] != c[i]) return i;
+  return n;
+}
+
 #if LUMO_SEARCH_SSE2
 
 inline int LowestBit(unsigned m) { return __builtin_ctz(m); }
@@ -109,8 +117,25 @@ inline int64_t FindEqualPairSse2(const uint32_t* a, const uint32_t* b, int64_t n
   return i + FindEqualPairScalar(a + i, b + i, n - i);
 }
 
+inline int64_t FindEqualPairUnlikeSse2(const uint32_t* a, const uint32_t* b, const uint32_t* c,
+                                       int64_t n) {
+  int64_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i same = _mm_cmpeq_epi32(va, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+    const __m128i unlike = _mm_cmpeq_epi32(va, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)));
+    const unsigned m = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(unlike, same))));
+    if (m != 0) return i + LowestBit(m);
+  }
+  return i + FindEqualPairUnlikeScalar(a + i, b + i, c + i, n - i);
+}
+
 inline int64_t FindNear(const uint32_t* p, int64_t n, uint32_t key, uint32_t tol) {
   return FindNearSse2(p, n, key, tol);
+}
+inline int64_t FindEqualPairUnlike(const uint32_t* a, const uint32_t* b, const uint32_t* c,
+                                   int64_t n) {
+  return FindEqualPairUnlikeSse2(a, b, c, n);
 }
 inline int64_t FindEqual(const uint32_t* p, int64_t n, uint32_t key) {
   return FindEqualSse2(p, n, key);
@@ -123,6 +148,10 @@ inline int64_t FindEqualPair(const uint32_t* a, const uint32_t* b, int64_t n) {
 
 inline int64_t FindNear(const uint32_t* p, int64_t n, uint32_t key, uint32_t tol) {
   return FindNearScalar(p, n, key, tol);
+}
+inline int64_t FindEqualPairUnlike(const uint32_t* a, const uint32_t* b, const uint32_t* c,
+                                   int64_t n) {
+  return FindEqualPairUnlikeScalar(a, b, c, n);
 }
 inline int64_t FindEqual(const uint32_t* p, int64_t n, uint32_t key) {
   return FindEqualScalar(p, n, key);

@@ -18,8 +18,8 @@ TEST(SearchKernels, VectorAndPlainVersionsAgree) {
     const int64_t n = rng.Below(40);
     std::vector<uint32_t> a(size_t(n) + 1), b(size_t(n) + 1);
     for (int64_t i = 0; i < n; ++i) {
-      a[size_t(i)] = (rng.Next() & 0x181818) | (rng.Below(4) == 0 ? 0xFF000000u : 0);
-      b[size_t(i)] = rng.Next() & 0x181818;
+      a[size_t(i)] = (rng.Next() & 0x080808) | (rng.Below(4) == 0 ? 0xFF000000u : 0);
+      b[size_t(i)] = rng.Next() & 0x080808;
     }
     const uint32_t key = rng.Next() & 0x181818;
     const uint32_t tol = uint32_t(rng.Below(4) * 8 + rng.Below(2));
@@ -30,6 +30,11 @@ TEST(SearchKernels, VectorAndPlainVersionsAgree) {
     EXPECT_EQ(k::FindNear(a.data(), n, key, tol), expectNear);
     EXPECT_EQ(k::FindEqual(a.data(), n, a[size_t(n / 2)]), k::FindEqualScalar(a.data(), n, a[size_t(n / 2)]));
     EXPECT_EQ(k::FindEqualPair(a.data(), b.data(), n), k::FindEqualPairScalar(a.data(), b.data(), n));
+    std::vector<uint32_t> c(b.rbegin(), b.rend());
+    int64_t expectUnlike = n;
+    for (int64_t i = 0; i < n && expectUnlike == n; ++i)
+      if (a[size_t(i)] == b[size_t(i)] && a[size_t(i)] != c[size_t(i)]) expectUnlike = i;
+    EXPECT_EQ(k::FindEqualPairUnlike(a.data(), b.data(), c.data(), n), expectUnlike);
   }
 }
 
