@@ -210,6 +210,29 @@ TEST(CaptureWindow, WindowZeroCapturesTheScreen) {
   EXPECT_EQ(region.height, display.height);
 }
 
+TEST(CaptureWindow, RegionsReachingOutsideTheWindowNeverReadOutside) {
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kNoBorder, 300, 400, 100, 60));
+  SearchRegion partly{80, 50, 40, 30};
+  Shot shot = Capture(target.hwnd(), partly, 0, 1);
+  ASSERT_TRUE(shot.ok);
+  ASSERT_EQ(shot.pixels.width, 40);
+  ASSERT_EQ(shot.pixels.height, 30);
+  EXPECT_EQ(PatternMismatch(shot.pixels, 80, 50, 20, 10), "");
+
+  SearchRegion beyond{500, 500, 10, 10};
+  shot = Capture(target.hwnd(), beyond, 0, 1);
+  EXPECT_TRUE(shot.ok);
+  EXPECT_EQ(shot.pixels.width, 10);
+
+  // No caller passes a negative size; it must not fault either way.
+  SearchRegion negative{1, 1, -20, 30};
+  HDC capture = CaptureWindow(target.hwnd(), negative, 0, 1);
+  PixelBuffer ignored;
+  if (capture) ReadPixels(capture, ignored);
+  FreeCapture(capture);
+}
+
 TEST(CaptureWindow, DestroyedWindowGivesNoCapture) {
   HWND gone;
   {
@@ -238,6 +261,58 @@ TEST(FreeCapture, ZeroHandleDoesNothingAndCaptureBitmapIsDeleted) {
   EXPECT_EQ(capture, nullptr);
   // Neither the context nor its bitmap survives.
   EXPECT_EQ(GetObjectType(bitmap), 0u);
+}
+
+// A process has some 65,000 GDI handles under Wine (10,000 on Windows): a
+// capture that left even one object behind would run out before the end of
+// the loop. The cut-out path makes the most objects per capture (two contexts,
+// two bitmaps); the whole-window path returns its only ones, checked below.
+TEST(CaptureWindow, ManyCapturesLeaveNoObjectBehind) {
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kNoBorder, 600, 40, 16, 16));
+  for (int i = 0; i < 66000; ++i) {
+    SearchRegion region{1, 1, 8, 8};
+    HDC capture = CaptureWindow(target.hwnd(), region, 0, 1);
+    ASSERT_NE(capture, nullptr) << "capture " << i;
+    ASSERT_NE(FreeCapture(capture), 0) << "capture " << i;
+  }
+  SearchRegion region{0, 0, 0, 0};
+  Shot shot = Capture(target.hwnd(), region, 0, 1);
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(PatternMismatch(shot.pixels, 0, 0, 16, 16), "");
+
+  HDC capture = CaptureWindow(target.hwnd(), region, 1, 1);
+  ASSERT_NE(capture, nullptr);
+  HGDIOBJ bitmap = GetCurrentObject(capture, OBJ_BITMAP);
+  FreeCapture(capture);
+  EXPECT_EQ(GetObjectType(bitmap), 0u);
+}
+
+// Several step threads capture at once; each gets its own correct image.
+TEST(CaptureWindow, ConcurrentCapturesEachGetTheWholeImage) {
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kNoBorder, 640, 200, 120, 80));
+  struct Worker {
+    HWND window;
+    int failures = 0;
+    static DWORD WINAPI Run(void* param) {
+      auto* w = static_cast<Worker*>(param);
+      for (int i = 0; i < 40; ++i) {
+        SearchRegion region{1, 1, 120, 80};
+        Shot shot = Capture(w->window, region, 0, 1);
+        if (!shot.ok || shot.pixels.width != 120 || !PatternMismatch(shot.pixels, 0, 0, 120, 80).empty())
+          ++w->failures;
+      }
+      return 0;
+    }
+  };
+  std::vector<Worker> workers(4, Worker{target.hwnd()});
+  std::vector<HANDLE> threads;
+  for (auto& w : workers) threads.push_back(CreateThread(nullptr, 0, Worker::Run, &w, 0, nullptr));
+  ASSERT_EQ(WaitForMultipleObjects(DWORD(threads.size()), threads.data(), TRUE, 120000),
+            WAIT_OBJECT_0);
+  for (HANDLE t : threads) CloseHandle(t);
+  for (const auto& w : workers) EXPECT_EQ(w.failures, 0);
 }
 
 // ---- ReadPixels -------------------------------------------------------------
