@@ -1,0 +1,44 @@
+// What the rest of the assistant may do with the console, from any thread:
+// read the user's choices, write labels and edits, append log lines, change
+// the title and set the timers' periods. The Win32 console implements it;
+// tests of portable logic implement it with a model.
+#pragma once
+
+#include <string>
+
+namespace lumo {
+
+// Selection requests that follow most log lines bring the newest line into
+// view; kKeepSelection leaves the selection as it is.
+constexpr int kSelectNewest = 1000;
+constexpr int kKeepSelection = -1;
+
+enum class ConsoleTimer { Follow = 1, ReturnToCity = 4, BossClock = 6, SideDuty = 11 };
+
+class ConsoleAccess {
+ public:
+  virtual ~ConsoleAccess() = default;
+
+  virtual std::string Title() = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  // The variant's own title, shown while no game window search runs.
+  virtual std::string NormalTitle() = 0;
+
+  // Controls by their control names ("选择框19", "组合框7", ...).
+  virtual bool IsChecked(const std::string& control) = 0;
+  virtual int ComboIndex(const std::string& control) = 0;
+  virtual std::string Text(const std::string& control) = 0;
+  virtual void SetText(const std::string& control, const std::string& text) = 0;
+
+  // Log list: a plain line, or a line after the clock or date-time text.
+  // selection is the index to select afterwards, or kKeepSelection.
+  virtual void AppendLine(const std::string& line, int selection = kKeepSelection) = 0;
+  virtual void AppendClockLine(const std::string& message, int selection = kSelectNewest) = 0;
+  virtual void AppendDateTimeLine(const std::string& message, int selection = kSelectNewest) = 0;
+  virtual void SetLogSelection(int index) = 0;
+
+  // 0 stops the timer.
+  virtual void SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) = 0;
+};
+
+}  // namespace lumo

@@ -1,0 +1,340 @@
+#include "console/console_win32.h"
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <thread>
+
+#include "console/log_lines.h"
+#include "gamewindow/game_window_win32.h"
+#include "startup/host_window_win32.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr wchar_t kConsoleClass[] = L"LumoConsoleWindow";
+constexpr int kFirstControlId = 100;
+// Timer periods are set on the user-interface thread, whoever asks.
+constexpr UINT kSetTimerMessage = WM_APP + 1;
+
+std::atomic<ConsoleWindow*> current{nullptr};
+std::atomic<TimerWork> timerWork[12] = {};
+
+int TimerIndex(ConsoleTimer timer) { return static_cast<int>(timer); }
+
+DWORD StyleOf(ControlKind kind, bool startsGroup) {
+  DWORD style = WS_CHILD | (startsGroup ? WS_GROUP : 0);
+  switch (kind) {
+    case ControlKind::CheckBox: return style | WS_TABSTOP | BS_AUTOCHECKBOX;
+    case ControlKind::Radio: return style | WS_TABSTOP | BS_AUTORADIOBUTTON;
+    case ControlKind::Button: return style | WS_TABSTOP | BS_PUSHBUTTON;
+    case ControlKind::Label: return style | SS_LEFT;
+    case ControlKind::Edit: return style | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+    case ControlKind::Combo: return style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    case ControlKind::GroupBox: return style | BS_GROUPBOX;
+    case ControlKind::ListBox:
+      return style | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+    case ControlKind::Tab: return style;
+  }
+  return style;
+}
+
+const wchar_t* ClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::Radio:
+    case ControlKind::Button:
+    case ControlKind::GroupBox: return L"BUTTON";
+    case ControlKind::Label: return L"STATIC";
+    case ControlKind::Edit: return L"EDIT";
+    case ControlKind::Combo: return L"COMBOBOX";
+    case ControlKind::ListBox: return L"LISTBOX";
+    case ControlKind::Tab: return WC_TABCONTROLW;
+  }
+  return L"STATIC";
+}
+
+int ControlIndex(const std::string& name) {
+  const auto& all = ConsoleControls();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (name == all[i].name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+void SetTimerWork(ConsoleTimer timer, TimerWork work) {
+  timerWork[TimerIndex(timer)].store(work, std::memory_order_relaxed);
+}
+
+ConsoleWindow* ConsoleWindow::Current() { return current.load(std::memory_order_relaxed); }
+
+ConsoleWindow* ConsoleWindow::Create(ConsoleVariant variant) {
+  INITCOMMONCONTROLSEX common = {sizeof common, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES |
+                                                    ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&common);
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = Procedure;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kConsoleClass;
+  RegisterClassExW(&wc);  // fails harmlessly when already registered
+
+  auto* console = new ConsoleWindow(variant);
+  std::wstring title = Widen(ConsoleTitle(variant));
+  HWND window = CreateWindowExW(0, kConsoleClass, title.c_str(),
+                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                                kConsoleLeft, kConsoleTop, kConsoleWidth, kConsoleHeight, nullptr,
+                                nullptr, instance, console);
+  if (!window) {
+    delete console;
+    return nullptr;
+  }
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  return console;
+}
+
+LRESULT CALLBACK ConsoleWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  ConsoleWindow* self = nullptr;
+  if (message == WM_NCCREATE) {
+    self = static_cast<ConsoleWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<ConsoleWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  }
+  return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
+}
+
+LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_CREATE:
+      current.store(this, std::memory_order_relaxed);
+      CreateControls();
+      SetTimerPeriod(ConsoleTimer::Follow, 200);
+      StartGameWindowSearchThread(variant_, *this);
+      ShowPage(kPageDaily);
+      return 0;
+    case kSetTimerMessage:
+      if (l > 0) {
+        SetTimer(window_, w, static_cast<UINT>(l), nullptr);
+      } else {
+        KillTimer(window_, w);
+      }
+      return 0;
+    case WM_TIMER:
+      if (w == static_cast<WPARAM>(ConsoleTimer::Follow)) {
+        FollowHost();
+      } else if (w < 12) {
+        if (TimerWork work = timerWork[w].load(std::memory_order_relaxed)) {
+          std::thread(work).detach();
+        }
+      }
+      return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(l);
+      if (header->hwndFrom == tab_ && header->code == TCN_SELCHANGE) {
+        ShowPage(static_cast<int>(SendMessageW(tab_, TCM_GETCURSEL, 0, 0)) + 1);
+      }
+      return 0;
+    }
+    case WM_COMMAND:
+      if (HIWORD(w) == BN_CLICKED && reinterpret_cast<HWND>(l) == Control("按钮2")) {
+        StartGameWindowSearch(variant_, *this);
+      }
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      // Labels, check boxes and radio buttons lie on the white tab page.
+      SetBkColor(reinterpret_cast<HDC>(w), GetSysColor(COLOR_WINDOW));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_DESTROY:
+      // Closing the console ends the assistant.
+      KillTimer(window_, static_cast<UINT_PTR>(ConsoleTimer::Follow));
+      current.store(nullptr, std::memory_order_relaxed);
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window_, message, w, l);
+}
+
+void ConsoleWindow::CreateControls() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, L"宋体");
+  // The tab control lies beneath the page controls, which are its siblings,
+  // so it must not paint over them.
+  tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
+                         496, 248, window_, nullptr, instance, nullptr);
+  SendMessageW(tab_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  for (int i = 0; i < 6; ++i) {
+    std::wstring caption = Widen(kPageCaptions[i]);
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = &caption[0];
+    SendMessageW(tab_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+  }
+
+  const auto& all = ConsoleControls();
+  ControlKind previous = ControlKind::Tab;
+  const char* previousGroup = nullptr;
+  for (size_t i = 0; i < all.size() && i < 128; ++i) {
+    const ControlDef& def = all[i];
+    ControlRect r = PlacedRect(def, variant_);
+    // Radio buttons that follow each other in one box (or outside boxes)
+    // form one choice; any other control ends it.
+    bool startsGroup = def.kind != ControlKind::Radio || previous != ControlKind::Radio ||
+                       (def.group == nullptr) != (previousGroup == nullptr);
+    DWORD style = StyleOf(def.kind, startsGroup);
+    if (def.page == kWindowLevel) style |= WS_VISIBLE;
+    int height = def.kind == ControlKind::Combo ? r.height + 160 : r.height;  // with its drop-down
+    std::wstring text = Widen(ControlText(def, variant_));
+    HWND control = CreateWindowExW(0, ClassOf(def.kind), text.c_str(), style, r.x, r.y, r.width,
+                                   height, window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
+                                   instance, nullptr);
+    controls_[i] = control;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (def.checked) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+    if (def.kind == ControlKind::Combo) {
+      for (const std::string& item : ComboItems(def)) {
+        std::wstring wide = Widen(item);
+        SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+      }
+      SendMessageW(control, CB_SETCURSEL, 0, 0);
+    }
+    previous = def.kind;
+    previousGroup = def.group;
+  }
+  // The window-level controls sit on the tab control's header row.
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i].page == kWindowLevel) {
+      SetWindowPos(controls_[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+  }
+
+  balloon_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                             instance, nullptr);
+  TTTOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  tool.hwnd = window_;
+  tool.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(balloon_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HWND ConsoleWindow::Control(const std::string& name) const {
+  int index = ControlIndex(name);
+  return index >= 0 && index < 128 ? controls_[index] : nullptr;
+}
+
+int ConsoleWindow::CurrentPage() const {
+  return static_cast<int>(SendMessageW(tab_, TCM_GETCURSEL, 0, 0)) + 1;
+}
+
+void ConsoleWindow::ShowPage(int page) {
+  SendMessageW(tab_, TCM_SETCURSEL, page - 1, 0);
+  const auto& all = ConsoleControls();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i].page == kWindowLevel) continue;
+    ShowWindow(controls_[i], all[i].page == page ? SW_SHOWNA : SW_HIDE);
+  }
+}
+
+void ConsoleWindow::ShowBalloonTip(const std::string& text, int x, int y) {
+  std::wstring wide = Widen(text);
+  TTTOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window_;
+  tool.lpszText = &wide[0];
+  SendMessageW(balloon_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(balloon_, TTM_TRACKPOSITION, 0, MAKELPARAM(x, y));
+  SendMessageW(balloon_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::string ConsoleWindow::Title() {
+  int length = GetWindowTextLengthW(window_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int n = GetWindowTextW(window_, &text[0], length + 1);
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return Narrow(text);
+}
+
+void ConsoleWindow::SetTitle(const std::string& title) {
+  SetWindowTextW(window_, Widen(title).c_str());
+}
+
+std::string ConsoleWindow::NormalTitle() { return ConsoleTitle(variant_); }
+
+bool ConsoleWindow::IsChecked(const std::string& control) {
+  HWND c = Control(control);
+  return c && SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+int ConsoleWindow::ComboIndex(const std::string& control) {
+  HWND c = Control(control);
+  return c ? static_cast<int>(SendMessageW(c, CB_GETCURSEL, 0, 0)) : -1;
+}
+
+std::string ConsoleWindow::Text(const std::string& control) {
+  HWND c = Control(control);
+  if (!c) return std::string();
+  int length = static_cast<int>(SendMessageW(c, WM_GETTEXTLENGTH, 0, 0));
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int n = static_cast<int>(
+      SendMessageW(c, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(&text[0])));
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return Narrow(text);
+}
+
+void ConsoleWindow::SetText(const std::string& control, const std::string& text) {
+  if (HWND c = Control(control)) {
+    std::wstring wide = Widen(text);
+    SendMessageW(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+}
+
+void ConsoleWindow::AppendLine(const std::string& line, int selection) {
+  HWND list = Control("列表框1");
+  std::wstring wide = Widen(line);
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  if (selection != kKeepSelection) SetLogSelection(selection);
+}
+
+void ConsoleWindow::AppendClockLine(const std::string& message, int selection) {
+  AppendLine(ClockLine(CurrentLocalTime(), message), selection);
+}
+
+void ConsoleWindow::AppendDateTimeLine(const std::string& message, int selection) {
+  AppendLine(DateTimeText(CurrentLocalTime()) + message, selection);
+}
+
+void ConsoleWindow::SetLogSelection(int index) {
+  HWND list = Control("列表框1");
+  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  // The list box itself would clear the selection for an index past the end.
+  int line = EffectiveSelection(index, count);
+  if (line >= 0) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+}
+
+void ConsoleWindow::SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) {
+  PostMessageW(window_, kSetTimerMessage, static_cast<WPARAM>(TimerIndex(timer)),
+               static_cast<LPARAM>(milliseconds));
+}
+
+void ConsoleWindow::FollowHost() {
+  WindowBox box = GetWindowBox(HostWindow.load(std::memory_order_relaxed));
+  SetWindowPos(window_, nullptr, box.left, box.top + 130, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (HWND start = StartWindow.load(std::memory_order_relaxed)) ShowWindow(start, SW_HIDE);
+}
+
+}  // namespace lumo

@@ -1,0 +1,63 @@
+// The console window on Windows: both variants, their controls and tab
+// pages, the log list, the balloon tip, the timers and the follow timer.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "console/console_access.h"
+#include "console/console_layout.h"
+
+namespace lumo {
+
+// Work that a tick of 时钟4, 时钟6 or 时钟11 starts in a new thread.
+using TimerWork = void (*)();
+void SetTimerWork(ConsoleTimer timer, TimerWork work);
+
+class ConsoleWindow final : public ConsoleAccess {
+ public:
+  // Creates and shows the console of the variant and runs its creation
+  // sequence: the follow timer at 200 ms, a game window search in its own
+  // thread, the first tab page. Only one console exists in a process.
+  static ConsoleWindow* Create(ConsoleVariant variant);
+  // The console of this process, or null.
+  static ConsoleWindow* Current();
+
+  HWND window() const { return window_; }
+  ConsoleVariant variant() const { return variant_; }
+  HWND Control(const std::string& name) const;
+  int CurrentPage() const;  // 1 to 6
+  void ShowPage(int page);
+  // A balloon with the text at a screen position, without an icon.
+  void ShowBalloonTip(const std::string& text, int x, int y);
+
+  std::string Title() override;
+  void SetTitle(const std::string& title) override;
+  std::string NormalTitle() override;
+  bool IsChecked(const std::string& control) override;
+  int ComboIndex(const std::string& control) override;
+  std::string Text(const std::string& control) override;
+  void SetText(const std::string& control, const std::string& text) override;
+  void AppendLine(const std::string& line, int selection = kKeepSelection) override;
+  void AppendClockLine(const std::string& message, int selection = kSelectNewest) override;
+  void AppendDateTimeLine(const std::string& message, int selection = kSelectNewest) override;
+  void SetLogSelection(int index) override;
+  void SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) override;
+
+ private:
+  explicit ConsoleWindow(ConsoleVariant variant) : variant_(variant) {}
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void CreateControls();
+  void FollowHost();
+
+  ConsoleVariant variant_;
+  HWND window_ = nullptr;
+  HWND tab_ = nullptr;
+  HWND balloon_ = nullptr;
+  HFONT font_ = nullptr;
+  HWND controls_[128] = {};
+};
+
+}  // namespace lumo

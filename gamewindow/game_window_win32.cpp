@@ -1,0 +1,115 @@
+#include "gamewindow/game_window_win32.h"
+
+#include <thread>
+
+#include "startup/host_window_win32.h"
+
+namespace lumo {
+
+WindowBox GameWindowRecord::Box() const {
+  WindowBox box;
+  box.left = left.load(std::memory_order_relaxed);
+  box.top = top.load(std::memory_order_relaxed);
+  box.width = width.load(std::memory_order_relaxed);
+  box.height = height.load(std::memory_order_relaxed);
+  return box;
+}
+
+void GameWindowRecord::SetBox(const WindowBox& box) {
+  left.store(box.left, std::memory_order_relaxed);
+  top.store(box.top, std::memory_order_relaxed);
+  width.store(box.width, std::memory_order_relaxed);
+  height.store(box.height, std::memory_order_relaxed);
+}
+
+GameWindowRecord& GameWindowOf(ConsoleVariant variant) {
+  static GameWindowRecord xp, win7;
+  return variant == ConsoleVariant::XP ? xp : win7;
+}
+
+WindowBox GetWindowBox(HWND window) {
+  RECT r = {0, 0, 0, 0};
+  if (!window || !GetWindowRect(window, &r)) r = RECT{0, 0, 0, 0};
+  WindowBox box;
+  box.left = r.left;
+  box.top = r.top;
+  box.width = r.right - r.left;
+  box.height = r.bottom - r.top;
+  return box;
+}
+
+HWND FindGameWindowAlong(GameChain chain) {
+  HWND level = FindChildWindow(nullptr, nullptr, kHostWindowClass, "", false);
+  const char* const* classes = ChainClasses(chain);
+  for (int i = 0; i < 6 && level; ++i) {
+    // A missing level ends the walk: looking further among the top-level
+    // windows could take an unrelated program's window for the game.
+    level = FindChildWindow(level, nullptr, classes[i], "", false);
+  }
+  return level;
+}
+
+namespace {
+
+void CheckGameWindowSize(ConsoleVariant variant, ConsoleAccess* console) {
+  if (NeedsNarrowLayoutWarning(GameWindowOf(variant).Box())) {
+    console->AppendLine(kNarrowLayoutWarning, kKeepSelection);
+  }
+}
+
+// Steps shared by both chains once the game window of the chain is known.
+void MeasureGameWindow(ConsoleVariant variant, ConsoleAccess& console, GameChain chain,
+                       HWND game) {
+  GameWindowRecord& record = GameWindowOf(variant);
+  WindowBox box = GetWindowBox(game);
+  record.SetBox(box);
+  if (!GameWindowSizeAccepted(box)) return;
+  record.window.store(game, std::memory_order_relaxed);
+  console.AppendClockLine(GameWidthMessage(chain, box.width), kKeepSelection);
+  console.AppendClockLine(GameHeightMessage(chain, box.height), kKeepSelection);
+  std::thread(CheckGameWindowSize, variant, &console).detach();
+}
+
+}  // namespace
+
+void FindFlashGameWindow(ConsoleVariant variant, ConsoleAccess& console) {
+  HWND game = FindGameWindowAlong(GameChain::Flash);
+  if (!game) {
+    std::thread(FindChromiumGameWindow, variant, std::ref(console)).detach();
+    return;
+  }
+  MeasureGameWindow(variant, console, GameChain::Flash, game);
+}
+
+void FindChromiumGameWindow(ConsoleVariant variant, ConsoleAccess& console) {
+  HWND game = FindGameWindowAlong(GameChain::Chromium);
+  if (game) MeasureGameWindow(variant, console, GameChain::Chromium, game);
+}
+
+void GameWindowSearch(ConsoleVariant variant, ConsoleAccess& console) {
+  GameWindowRecord& record = GameWindowOf(variant);
+  record.window.store(nullptr, std::memory_order_relaxed);
+  int count = 0;
+  while (true) {
+    std::thread(FindFlashGameWindow, variant, std::ref(console)).detach();
+    Sleep(200);
+    count = NextSearchCount(count);
+    console.SetTitle(SearchTitle(count));
+    if (record.window.load(std::memory_order_relaxed)) break;
+  }
+  console.SetTitle(console.NormalTitle());
+}
+
+void StartGameWindowSearchThread(ConsoleVariant variant, ConsoleAccess& console) {
+  std::thread(GameWindowSearch, variant, std::ref(console)).detach();
+}
+
+void StartGameWindowSearch(ConsoleVariant variant, ConsoleAccess& console) {
+  if (console.Title() != console.NormalTitle()) {
+    console.AppendClockLine(kRepeatedSearchReminder, kSelectNewest);
+    return;
+  }
+  StartGameWindowSearchThread(variant, console);
+}
+
+}  // namespace lumo

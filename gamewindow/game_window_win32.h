@@ -1,0 +1,51 @@
+// Game window discovery on Windows: the search thread, its attempts along the
+// Flash and Chromium class chains, and the found window with its box.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+
+#include "console/console_access.h"
+#include "console/console_layout.h"
+#include "gamewindow/game_window.h"
+
+namespace lumo {
+
+// The game window and its last measured box; one record per console variant.
+// Written by attempt threads, read by every routine.
+struct GameWindowRecord {
+  std::atomic<HWND> window{nullptr};
+  std::atomic<int32_t> left{0}, top{0}, width{0}, height{0};
+
+  WindowBox Box() const;
+  void SetBox(const WindowBox& box);
+};
+
+GameWindowRecord& GameWindowOf(ConsoleVariant variant);
+
+// The window's rectangle as left, top, width, height; all 0 without one.
+WindowBox GetWindowBox(HWND window);
+
+// Walks the chain below a fresh lookup of the host window; null when a level
+// is missing.
+HWND FindGameWindowAlong(GameChain chain);
+
+// The search loop: clears the game window, then starts a Flash attempt every
+// 200 ms (which falls back to the Chromium chain) until one stores a game
+// window, cycling the console's title meanwhile and restoring it at the end.
+// Blocks; run it in a thread of its own.
+void GameWindowSearch(ConsoleVariant variant, ConsoleAccess& console);
+
+// Starts GameWindowSearch in a new thread.
+void StartGameWindowSearchThread(ConsoleVariant variant, ConsoleAccess& console);
+
+// The fetch button: a new search unless one is running, in which case the
+// reminder is logged instead.
+void StartGameWindowSearch(ConsoleVariant variant, ConsoleAccess& console);
+
+// One attempt along a chain, as the search starts it in its own thread.
+void FindFlashGameWindow(ConsoleVariant variant, ConsoleAccess& console);
+void FindChromiumGameWindow(ConsoleVariant variant, ConsoleAccess& console);
+
+}  // namespace lumo
