@@ -2,6 +2,7 @@
 // messages its game window received, in order, with their parameters, and the
 // key states its thread saw while handling them.
 #include "input/input_device_win32.h"
+#include "input/thread_input_win32.h"
 
 #include <windows.h>
 
@@ -31,10 +32,9 @@ struct Expected {
   uint64_t lParam;
 };
 
-// A message no operation posts; everything recorded before it belongs to the
-// operation under test.
+// A message no operation posts, with a new wParam for every operation: what
+// the game window recorded before it belongs to the operation under test.
 constexpr UINT kMarker = WM_MOUSEHWHEEL;
-constexpr WPARAM kMarkerWParam = 0x7E570000;
 
 bool IsCharacterMessage(uint32_t message) {
   return message == WM_CHAR || message == WM_DEADCHAR || message == WM_SYSCHAR ||
@@ -65,14 +65,14 @@ class InputDeviceTest : public ::testing::Test {
   std::vector<Recorded> Capture(const std::function<void()>& operation) {
     size_t before = standIn_->Messages().size();
     operation();
-    PostMessageW(game(), kMarker, kMarkerWParam, 0);
-    EXPECT_TRUE(standIn_->WaitForRecord([](const Recorded& r) {
-      return r.message == kMarker && r.wParam == kMarkerWParam;
-    }));
+    const WPARAM marker = ++marker_;
+    PostMessageW(game(), kMarker, marker, 0);
+    EXPECT_TRUE(standIn_->WaitForRecord(
+        [&](const Recorded& r) { return r.message == kMarker && r.wParam == marker; }));
     std::vector<Recorded> all = standIn_->Messages();
     std::vector<Recorded> out;
     for (size_t i = before; i < all.size(); ++i) {
-      if (all[i].message == kMarker && all[i].wParam == kMarkerWParam) break;
+      if (all[i].message == kMarker && all[i].wParam == marker) break;
       // Character messages are the game thread's own translation of key and
       // IME messages; the device never posts them.
       if (IsCharacterMessage(all[i].message)) continue;
@@ -98,8 +98,10 @@ class InputDeviceTest : public ::testing::Test {
 
   static StandIn* standIn_;
   static bool started_;
+  static WPARAM marker_;
 };
 
+WPARAM InputDeviceTest::marker_ = 0x7E570000;
 StandIn* InputDeviceTest::standIn_ = nullptr;
 bool InputDeviceTest::started_ = false;
 
@@ -240,6 +242,25 @@ TEST_F(InputDeviceTest, GameThreadSeesTheKeyDownOnlyWhileThePressLasts) {
   EXPECT_EQ(after[0].keyState & 0x8000, 0);
   keys['X'] = 0;
   SetKeyboardState(keys);
+}
+
+HWND FocusOfThread(DWORD thread) {
+  GUITHREADINFO gui = {};
+  gui.cbSize = sizeof gui;
+  return GetGUIThreadInfo(thread, &gui) ? gui.hwndFocus : nullptr;
+}
+
+// The game window belongs to another process: focusing it needs its thread's
+// input joined for the moment of the call. (Under Wine, making the child game
+// window the foreground leaves no foreground window, so the game thread's own
+// focus is what is checked.)
+TEST_F(InputDeviceTest, ActivateWindowGivesTheGameWindowTheFocus) {
+  const DWORD gameThread = GetWindowThreadProcessId(game(), nullptr);
+  HWND before = FocusOfThread(0);
+  ASSERT_NE(before, game()) << "the game window must not have the focus yet";
+  ASSERT_NE(FocusOfThread(gameThread), game());
+  EXPECT_EQ(activate_window(game()), before);
+  EXPECT_TRUE(lumo_test::WaitUntil([&] { return FocusOfThread(gameThread) == game(); }));
 }
 
 TEST_F(InputDeviceTest, GetCursorPosConvertsToTheWindowsClientArea) {
