@@ -58,7 +58,7 @@ function(lumo_wine_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
-  add_dependencies(${name} game_standin)
+  add_dependencies(${name} game_standin game_standin_inject)
   add_test(NAME ${name}
            COMMAND ${LUMO_WINE_SESSION} exec ${CMAKE_BINARY_DIR} $<TARGET_FILE:${name}>)
   # One desktop, one wineserver: Windows tests take turns.

@@ -117,4 +117,23 @@ TEST(StandInProgram, BadScenarioExitsNamingFileAndLine) {
       << errors;
 }
 
+TEST(StandInProgram, RunsInsideAnotherProgramThatCapturesIt) {
+  // A separate program captures the game window, as the assistant will: under
+  // Wine that only works with the stand-in loaded into that program.
+  std::wstring result = lumo_test::TempFilePath(L"probe") + L".txt";
+  StandIn standIn;
+  ASSERT_TRUE(standIn.StartInside(lumo_test::ExecutableDirectory() + L"capture_probe.exe",
+                                  L"\"" + result + L"\" 620 120",
+                                  {"scene a\nfill 600 100 50 50 0x3366CC\n"}));
+  EXPECT_NE(standIn.processId(), GetCurrentProcessId());
+  std::string text;
+  ASSERT_TRUE(lumo_test::WaitUntil([&] {
+    text = ReadText(result);
+    return text.find('\n') != std::string::npos;
+  }));
+  EXPECT_EQ(text, "printed CC6633\n");
+  standIn.Stop();
+  DeleteFileW(result.c_str());
+}
+
 }  // namespace

@@ -74,6 +74,14 @@ static HWND FindChain(HWND host, const wchar_t* const* chain) {
   return w;
 }
 
+static std::wstring StandInArguments(const std::wstring& scenario, const std::wstring& record,
+                                     const StandInOptions& options) {
+  wchar_t args[96];
+  std::swprintf(args, 96, L" --size %dx%d --pos %d,%d --chain %ls", options.width,
+                options.height, options.x, options.y, options.chromium ? L"chromium" : L"flash");
+  return L"--scenario \"" + scenario + L"\" --record \"" + record + L"\"" + args;
+}
+
 bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
   Stop();
   scenarioPath_ = TempFilePath(L"scenario") + L".scn";
@@ -101,11 +109,8 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
   }
 
   std::wstring exe = ExecutableDirectory() + L"game_standin.exe";
-  wchar_t args[64];
-  std::swprintf(args, 64, L" --size %dx%d --pos %d,%d --chain %ls", options.width, options.height,
-                options.x, options.y, options.chromium ? L"chromium" : L"flash");
-  std::wstring command = L"\"" + exe + L"\" --scenario \"" + scenarioPath_ + L"\" --record \"" +
-                         recordPath_ + L"\"" + args;
+  std::wstring command =
+      L"\"" + exe + L"\" " + StandInArguments(scenarioPath_, recordPath_, options);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -113,6 +118,12 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
     process_ = {};
     return false;
   }
+  return WaitForWindows(options, timeoutMs);
+}
+
+// Waits until the stand-in's process shows its game window and has recorded
+// "ready"; stops everything when that does not happen in time.
+bool StandIn::WaitForWindows(const StandInOptions& options, unsigned timeoutMs) {
   const wchar_t* const* chain = options.chromium ? kChromiumChain : kFlashChain;
   bool shown = WaitUntil(
       [&] {
@@ -135,6 +146,55 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
     return false;
   }
   return true;
+}
+
+bool StandIn::StartInside(const std::wstring& exe, const std::wstring& arguments,
+                          const StandInOptions& options, unsigned timeoutMs) {
+  Stop();
+  scenarioPath_ = TempFilePath(L"scenario") + L".scn";
+  recordPath_ = TempFilePath(L"record") + L".txt";
+  if (!WriteFileBytes(scenarioPath_, options.scenario)) return false;
+
+  // The library reads its options from the environment the program inherits.
+  std::wstring standInOptions = StandInArguments(scenarioPath_, recordPath_, options);
+  SetEnvironmentVariableW(L"LUMO_STANDIN_OPTIONS", standInOptions.c_str());
+  std::wstring command = L"\"" + exe + L"\" " + arguments;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  BOOL started = CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, &startup, &process_);
+  SetEnvironmentVariableW(L"LUMO_STANDIN_OPTIONS", nullptr);
+  if (!started) {
+    process_ = {};
+    Stop();
+    return false;
+  }
+
+  // Load the library in the program: a remote thread that calls LoadLibraryW,
+  // which kernel32 has at the same address in every process.
+  std::wstring dll = ExecutableDirectory() + L"game_standin_inject.dll";
+  size_t bytes = (dll.size() + 1) * sizeof(wchar_t);
+  void* remote = VirtualAllocEx(process_.hProcess, nullptr, bytes, MEM_COMMIT | MEM_RESERVE,
+                                PAGE_READWRITE);
+  auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
+  HANDLE thread = nullptr;
+  if (remote && WriteProcessMemory(process_.hProcess, remote, dll.c_str(), bytes, nullptr)) {
+    thread = CreateRemoteThread(process_.hProcess, nullptr, 0, loadLibrary, remote, 0, nullptr);
+  }
+  DWORD loaded = 0;
+  if (thread) {
+    WaitForSingleObject(thread, timeoutMs);
+    GetExitCodeThread(thread, &loaded);
+    CloseHandle(thread);
+  }
+  if (remote) VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+  if (!loaded) {
+    std::fprintf(stderr, "stand-in: could not load %ls into the program\n", dll.c_str());
+    Stop();
+    return false;
+  }
+  return WaitForWindows(options, timeoutMs);
 }
 
 void StandIn::Stop() {

@@ -59,11 +59,20 @@ class StandIn {
 
   // Starts the stand-in and waits until its game window is shown.
   bool Start(const StandInOptions& options, unsigned timeoutMs = 20000);
+  // Starts the program `exe` (with `arguments`) and runs the stand-in inside
+  // its process, loaded as game_standin_inject.dll: under Wine that program
+  // can then capture the game window. options.inProcess is ignored.
+  bool StartInside(const std::wstring& exe, const std::wstring& arguments,
+                   const StandInOptions& options, unsigned timeoutMs = 20000);
   void Stop();
 
   HWND host() const { return host_; }
   HWND game() const { return game_; }
   DWORD processId() const { return thread_.thread ? GetCurrentProcessId() : process_.dwProcessId; }
+
+  // The process that holds the stand-in's windows (a program started by
+  // StartInside, or the stand-in's own); null when it runs in this process.
+  HANDLE process() const { return process_.hProcess; }
 
   std::vector<Recorded> Record() const;
   // Only the recorded window messages with a number in [first, last].
@@ -79,6 +88,8 @@ class StandIn {
   standin::Running thread_;
   std::wstring scenarioPath_;
   std::wstring recordPath_;
+  bool WaitForWindows(const StandInOptions& options, unsigned timeoutMs);
+
   HWND host_ = nullptr;
   HWND game_ = nullptr;
 };
