@@ -35,6 +35,7 @@ TEST(SearchKernels, VectorAndPlainVersionsAgree) {
     for (int64_t i = 0; i < n && expectUnlike == n; ++i)
       if (a[size_t(i)] == b[size_t(i)] && a[size_t(i)] != c[size_t(i)]) expectUnlike = i;
     EXPECT_EQ(k::FindEqualPairUnlike(a.data(), b.data(), c.data(), n), expectUnlike);
+    EXPECT_EQ(k::FindEqualPairUnlikeScalar(a.data(), b.data(), c.data(), n), expectUnlike);
   }
 }
 
