@@ -105,14 +105,14 @@ WPARAM InputDeviceTest::marker_ = 0x7E570000;
 StandIn* InputDeviceTest::standIn_ = nullptr;
 bool InputDeviceTest::started_ = false;
 
-TEST_F(InputDeviceTest, ClickPostsDownAndUpAboutSixteenMillisecondsApart) {
+// The spacing of the two messages is checked where their post times can be
+// read (thread_input_wine_test).
+TEST_F(InputDeviceTest, ClickPostsDownThenUpWithTheSameParameters) {
   InputDevice device;
   auto got = Capture([&] { device.click(game(), {10, 300}, 0); });
   ExpectSequence(got,
                  {{WM_LBUTTONDOWN, true, 1, 0x012C000A}, {WM_LBUTTONUP, true, 0, 0x012C000A}},
                  "click");
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_GE(got[1].ms - got[0].ms, 10u);
 }
 
 TEST_F(InputDeviceTest, OperationsOfTheRoutinesPostTheirSequences) {

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "input/input_device_win32.h"
 #include "startup/process_state.h"
@@ -21,23 +23,27 @@ using lumo_test::WaitUntil;
 
 constexpr UINT kAskKeyState = WM_APP + 1;  // answers GetKeyState(wParam) on its thread
 
-LRESULT CALLBACK HelperProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == kAskKeyState) return LRESULT(uint16_t(GetKeyState(int(wp))));
-  return DefWindowProcW(wnd, msg, wp, lp);
-}
+struct Received {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  LONG time;  // GetMessageTime: when the message was posted
+};
 
-// A window on a thread of its own, running that thread's message loop.
+// A window on a thread of its own, running that thread's message loop and
+// recording the mouse and key messages it receives.
 class HelperThread {
  public:
   HelperThread() {
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = HelperProc;
+    wc.lpfnWndProc = Proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"LumoInputHelper";
     RegisterClassW(&wc);
     thread_ = std::thread([this] {
       window_ = CreateWindowExW(0, L"LumoInputHelper", L"helper", WS_OVERLAPPED, 0, 0, 50, 50,
                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
       id_ = GetCurrentThreadId();
       ready_ = true;
       MSG msg;
@@ -50,16 +56,34 @@ class HelperThread {
     PostThreadMessageW(id_, WM_QUIT, 0, 0);
     thread_.join();
   }
+  HWND window() const { return window_; }
   uint32_t id() const { return id_; }
   bool KeyDownThere(int vk) const {
     return (SendMessageW(window_, kAskKeyState, WPARAM(vk), 0) & 0x8000) != 0;
   }
+  std::vector<Received> Messages() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+  }
 
  private:
+  static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kAskKeyState) return LRESULT(uint16_t(GetKeyState(int(wp))));
+    auto* self = reinterpret_cast<HelperThread*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    if (self && ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_KEYDOWN ||
+                 msg == WM_KEYUP)) {
+      std::lock_guard<std::mutex> lock(self->mutex_);
+      self->received_.push_back({msg, wp, lp, GetMessageTime()});
+    }
+    return DefWindowProcW(wnd, msg, wp, lp);
+  }
+
   std::thread thread_;
   std::atomic<bool> ready_{false};
   HWND window_ = nullptr;
   uint32_t id_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<Received> received_;
 };
 
 void SetOwnKey(int vk, bool down) {
@@ -104,6 +128,40 @@ TEST_F(ThreadInputTest, AttachedThreadsShareKeyStateUntilSeparated) {
   EXPECT_FALSE(helper.KeyDownThere('B'));
   SetOwnKey('A', false);
   SetOwnKey('B', false);
+}
+
+// The pauses between an operation's messages, measured by when each message
+// was posted: the target's own scheduling does not blur them.
+TEST_F(ThreadInputTest, DeviceSpacesItsMessagesByItsDelays) {
+  HelperThread target;
+  struct Case {
+    const char* name;
+    int32_t mouseDelay, keyDelay;
+    bool key;
+    LONG atLeast;
+  } cases[] = {
+      {"click at the default delay", 0, 0, false, 10},
+      {"click with a mouse delay of 150", 150, 0, false, 140},
+      {"key press at the default delay", 0, 0, true, 10},
+      {"key press with a key delay of 120", 0, 120, true, 110},
+  };
+  for (const Case& c : cases) {
+    InputDevice device;
+    device.set_mouse_delay(c.mouseDelay);
+    device.set_key_delay(c.keyDelay);
+    size_t before = target.Messages().size();
+    if (c.key) {
+      device.key_press(target.window(), 40, 0);
+    } else {
+      device.click(target.window(), {10, 300}, 0);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return target.Messages().size() >= before + 2; })) << c.name;
+    std::vector<Received> got = target.Messages();
+    ASSERT_EQ(got.size(), before + 2) << c.name;
+    EXPECT_EQ(got[before].message, UINT(c.key ? WM_KEYDOWN : WM_LBUTTONDOWN)) << c.name;
+    EXPECT_EQ(got[before + 1].message, UINT(c.key ? WM_KEYUP : WM_LBUTTONUP)) << c.name;
+    EXPECT_GE(got[before + 1].time - got[before].time, c.atLeast) << c.name;
+  }
 }
 
 // Counts WM_TIMER ticks and remembers when the first one was handled.
