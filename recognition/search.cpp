@@ -154,12 +154,38 @@ bool SearchPicture(const PixelBuffer& buffer, const PictureTemplate& tpl,
     case kScanRowsUp:
       for (int64_t r = std::min(R1, rMax); r >= kr && !found; --r) found = walkRow(r, kc, C1);
       break;
-    case kScanColumnsRight:
-      for (int64_t c = kc; c <= std::min(C1, cMax) && !found; ++c) found = walkColumn(c, kr, R1);
+    // Column orders give the same answer as walking the columns (c from kc
+    // to C1, rows kr up to but excluding R1), but read the buffer row by
+    // row: the winner is the accepted position with the least (greatest)
+    // column, and among those the least row. Each row only looks at columns
+    // that could still beat the best so far.
+    case kScanColumnsRight: {
+      const int64_t rEnd = std::min(R1 - 1, rMax);
+      int64_t bestC = std::min(C1, cMax) + 1, bestR = 0;
+      for (int64_t r = kr; r <= rEnd; ++r)
+        if (walkRow(r, kc, bestC)) {
+          bestC = foundC;
+          bestR = r;
+          found = true;
+        }
+      foundC = bestC;
+      foundR = bestR;
       break;
-    case kScanColumnsLeft:
-      for (int64_t c = std::min(C1, cMax); c >= kc && !found; --c) found = walkColumn(c, kr, R1);
+    }
+    case kScanColumnsLeft: {
+      const int64_t rEnd = std::min(R1 - 1, rMax), cEnd = std::min(C1, cMax);
+      int64_t bestC = kc - 1, bestR = 0;
+      for (int64_t r = kr; r <= rEnd; ++r)
+        for (int64_t from = bestC + 1; from <= cEnd && walkRow(r, from, cEnd + 1);) {
+          bestC = foundC;  // the last accepted position of this row wins
+          bestR = r;
+          found = true;
+          from = foundC + 1;
+        }
+      foundC = bestC;
+      foundR = bestR;
       break;
+    }
     case kScanRingsInward: {
       // The shrinking rectangle of pass p is a function of p: each side moves
       // inward by one per pass until it crosses its far limit, then rests at
@@ -341,12 +367,33 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
     case kScanRowsUp:
       for (int64_t j = y1; j >= y0 && !found; --j) found = row(j, x0, x1);
       break;
-    case kScanColumnsRight:
-      for (int64_t k = x0; k <= x1 && !found; ++k) found = column(k, y0, y1);
+    // Column orders read row by row, as for pictures: least (greatest) k
+    // wins, then least j.
+    case kScanColumnsRight: {
+      int64_t bestK = x1 + 1, bestJ = 0;
+      for (int64_t j = y0; j <= y1; ++j)
+        if (bestK > x0 && row(j, x0, bestK - 1)) {
+          bestK = foundK;
+          bestJ = j;
+          found = true;
+        }
+      foundK = bestK;
+      foundJ = bestJ;
       break;
-    case kScanColumnsLeft:
-      for (int64_t k = x1; k >= x0 && !found; --k) found = column(k, y0, y1);
+    }
+    case kScanColumnsLeft: {
+      int64_t bestK = x0 - 1, bestJ = 0;
+      for (int64_t j = y0; j <= y1; ++j)
+        for (int64_t from = bestK + 1; from <= x1 && row(j, from, x1);) {
+          bestK = foundK;
+          bestJ = j;
+          found = true;
+          from = foundK + 1;
+        }
+      foundK = bestK;
+      foundJ = bestJ;
       break;
+    }
     case kScanRingsInward:
       for (int64_t a = x0, A = x1, b = y0, B = y1; a <= A && b <= B && !found;
            ++a, --A, ++b, --B) {
