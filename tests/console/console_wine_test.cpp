@@ -1,0 +1,222 @@
+// Both console windows: controls, defaults, pages, the log list, timers set
+// from any thread, and the follow timer against the stand-in.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "console/console_win32.h"
+#include "startup/host_window_win32.h"
+#include "tests/support/standin_process.h"
+
+namespace lumo {
+namespace {
+
+using lumo_test::WaitUntil;
+
+RECT ClientRectOf(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Saves the console as it is on screen, for the documentation pictures.
+void SaveScreenshot(HWND window, const std::string& name) {
+  const char* dir = std::getenv("LUMO_SCREENSHOT_DIR");
+  if (!dir) return;
+  RECT r;
+  GetWindowRect(window, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  int stride = (w * 3 + 3) & ~3;
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfSize = file.bfOffBits + stride * h;
+  std::string path = std::string(dir) + "\\" + name + ".bmp";
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(&file, sizeof file, 1, f);
+    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
+    std::fwrite(bits, 1, static_cast<size_t>(stride) * h, f);
+    std::fclose(f);
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+class ConsoleTest : public ::testing::TestWithParam<ConsoleVariant> {
+ protected:
+  void SetUp() override {
+    console = ConsoleWindow::Create(GetParam());
+    ASSERT_NE(console, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(console->window());
+    // The closed console's quit request belongs to the assistant's loop, not the test's.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+  ConsoleWindow* console = nullptr;
+};
+
+TEST_P(ConsoleTest, OpensOnDailyPageWithDefaultsAndPositions) {
+  ConsoleVariant v = GetParam();
+  EXPECT_EQ(console->CurrentPage(), kPageDaily);
+  RECT frame;
+  GetWindowRect(console->window(), &frame);
+  EXPECT_EQ(frame.right - frame.left, kConsoleWidth);
+  EXPECT_EQ(frame.bottom - frame.top, kConsoleHeight);
+  for (const ControlDef& def : ConsoleControls()) {
+    HWND c = console->Control(def.name);
+    ASSERT_NE(c, nullptr) << def.name;
+    ControlRect want = PlacedRect(def, v);
+    RECT got = ClientRectOf(c);
+    EXPECT_EQ(got.left, want.x) << def.name;
+    EXPECT_EQ(got.top, want.y) << def.name;
+    EXPECT_EQ(got.right - got.left, want.width) << def.name;
+    if (def.kind != ControlKind::Combo) {
+      EXPECT_EQ(got.bottom - got.top, want.height) << def.name;
+    }
+    EXPECT_EQ(IsWindowVisible(c) != 0, def.page == kWindowLevel || def.page == kPageDaily)
+        << def.name;
+    if (def.kind == ControlKind::CheckBox || def.kind == ControlKind::Radio) {
+      EXPECT_EQ(console->IsChecked(def.name), def.checked) << def.name;
+    }
+    if (def.kind == ControlKind::Combo) {
+      EXPECT_EQ(console->ComboIndex(def.name), 0) << def.name;
+    }
+    if (def.kind != ControlKind::Combo && def.kind != ControlKind::ListBox) {
+      EXPECT_EQ(console->Text(def.name), ControlText(def, v)) << def.name;
+    }
+  }
+  EXPECT_EQ(console->Text("选择框27"), v == ConsoleVariant::XP ? "技能2(数字键2)" : "技能2");
+}
+
+TEST_P(ConsoleTest, PagesShowOnlyTheirControls) {
+  const char* names[] = {"daily", "tech", "skills", "events", "run", "log"};
+  for (int page = kPageDaily; page <= kPageLog; ++page) {
+    console->ShowPage(page);
+    EXPECT_EQ(console->CurrentPage(), page);
+    for (const ControlDef& def : ConsoleControls()) {
+      bool shown = IsWindowVisible(console->Control(def.name)) != 0;
+      EXPECT_EQ(shown, def.page == kWindowLevel || def.page == page) << def.name << " " << page;
+    }
+    SetForegroundWindow(console->window());
+    WaitUntil([] { return false; }, 300);  // let the page paint before the picture
+    SaveScreenshot(console->window(), std::string("console-") +
+                                          (GetParam() == ConsoleVariant::XP ? "xp-" : "win7-") +
+                                          std::to_string(page) + "-" + names[page - 1]);
+  }
+}
+
+TEST_P(ConsoleTest, LogListFromWorkerThreadsAndSelectionPastTheEnd) {
+  HWND list = console->Control("列表框1");
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    console->AppendClockLine("]征收中");
+    console->AppendDateTimeLine("      测试");
+    console->AppendLine("plain", kKeepSelection);
+    done = true;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+  worker.join();
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+  wchar_t text[256] = {};
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  std::string clock = Narrow(text);
+  EXPECT_EQ(clock[0], '[');
+  EXPECT_NE(clock.find(":"), std::string::npos);
+  EXPECT_EQ(clock.substr(clock.size() - std::string("]征收中").size()), "]征收中");
+  SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+  std::string dated = Narrow(text);
+  EXPECT_NE(dated.find("年"), std::string::npos);
+  EXPECT_EQ(dated.substr(dated.size() - std::string("      测试").size()), "      测试");
+  // The clock line brought itself into view; the plain line left the selection.
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+
+  for (int i = 3; i < 1002; ++i) console->AppendLine("line " + std::to_string(i), kSelectNewest);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1002);
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1000);
+  console->AppendLine("later", 10000);
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1002);
+}
+
+std::atomic<int> sideTicks{0};
+void CountSideTick() { sideTicks.fetch_add(1); }
+
+TEST_P(ConsoleTest, TimerPeriodSetFromAnotherThreadStartsItsWork) {
+  sideTicks = 0;
+  SetTimerWork(ConsoleTimer::SideDuty, CountSideTick);
+  std::thread([&] { console->SetTimerPeriod(ConsoleTimer::SideDuty, 30); }).join();
+  EXPECT_TRUE(WaitUntil([] { return sideTicks.load() >= 3; }));
+  std::thread([&] { console->SetTimerPeriod(ConsoleTimer::SideDuty, 0); }).join();
+  WaitUntil([] { return false; }, 100);  // ticks already in flight finish
+  int stopped = sideTicks.load();
+  WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(sideTicks.load(), stopped);
+  SetTimerWork(ConsoleTimer::SideDuty, nullptr);
+}
+
+TEST_P(ConsoleTest, FollowsTheHostAndHidesTheStartWindow) {
+  lumo_test::StandIn standIn;
+  lumo_test::StandInOptions options;
+  options.scenario = "scene a\nfill 0 0 10 10 0xFFFFFF\n";
+  options.x = 120;
+  options.y = 70;
+  ASSERT_TRUE(standIn.Start(options));
+  HWND start = CreateWindowExW(0, L"STATIC", L"start", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20,
+                               nullptr, nullptr, nullptr, nullptr);
+  StartWindow.store(start);
+  HostWindow.store(standIn.host());
+  auto at = [&](int x, int y) {
+    return WaitUntil([&] {
+      RECT r;
+      GetWindowRect(console->window(), &r);
+      return r.left == x && r.top == y;
+    });
+  };
+  RECT host;
+  GetWindowRect(standIn.host(), &host);
+  EXPECT_TRUE(at(host.left, host.top + 130));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(start); }));
+  // Dragged away, it comes back; the host moved, it follows.
+  SetWindowPos(console->window(), nullptr, 600, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(at(host.left, host.top + 130));
+  SetWindowPos(standIn.host(), nullptr, 210, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(at(210, 220));
+  // A closed host reads as an empty rectangle.
+  standIn.Stop();
+  EXPECT_TRUE(at(0, 130));
+  HostWindow.store(nullptr);
+  StartWindow.store(nullptr);
+  DestroyWindow(start);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariants, ConsoleTest,
+                         ::testing::Values(ConsoleVariant::XP, ConsoleVariant::Win7),
+                         [](const ::testing::TestParamInfo<ConsoleVariant>& info) {
+                           return std::string(info.param == ConsoleVariant::XP ? "XP" : "Win7");
+                         });
+
+}  // namespace
+}  // namespace lumo

@@ -1,0 +1,154 @@
+// Game window discovery against the stand-in on both console variants: both
+// chains, the size limits, the warning, the title while searching and the
+// reminder for a second search.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console_win32.h"
+#include "gamewindow/game_window_win32.h"
+#include "startup/host_window_win32.h"
+#include "tests/support/standin_process.h"
+
+namespace lumo {
+namespace {
+
+using lumo_test::WaitUntil;
+
+std::vector<std::string> LogLines(ConsoleWindow* console) {
+  std::vector<std::string> lines;
+  HWND list = console->Control("列表框1");
+  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(length));
+    lines.push_back(Narrow(text));
+  }
+  return lines;
+}
+
+// A clock line: "[" hour ":" minute, then the message.
+bool IsClockLine(const std::string& line, const std::string& message) {
+  size_t close = line.find(']');
+  return line.size() > message.size() && line[0] == '[' && close != std::string::npos &&
+         line.substr(close) == message && line.find(':') < close;
+}
+
+struct Case {
+  ConsoleVariant variant;
+  bool chromium;
+};
+
+class GameWindowSearchTest : public ::testing::TestWithParam<Case> {
+ protected:
+  bool StartStandIn(int width, int height) {
+    lumo_test::StandInOptions options;
+    options.scenario = "scene a\nfill 0 0 2000 2000 0x406080\n";
+    options.chromium = GetParam().chromium;
+    options.width = width;
+    options.height = height;
+    options.x = 10;
+    options.y = 10;
+    return standIn.Start(options);
+  }
+  void OpenConsole() {
+    console = ConsoleWindow::Create(GetParam().variant);
+    ASSERT_NE(console, nullptr);
+  }
+  void TearDown() override {
+    if (console) DestroyWindow(console->window());
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    standIn.Stop();
+  }
+  GameChain chain() const { return GetParam().chromium ? GameChain::Chromium : GameChain::Flash; }
+  lumo_test::StandIn standIn;
+  ConsoleWindow* console = nullptr;
+};
+
+TEST_P(GameWindowSearchTest, FindsAWideGameWindowAndLogsItsSize) {
+  ASSERT_TRUE(StartStandIn(1000, 600));
+  OpenConsole();
+  GameWindowRecord& record = GameWindowOf(GetParam().variant);
+  ASSERT_TRUE(WaitUntil([&] { return record.window.load() == standIn.game(); }));
+  EXPECT_TRUE(WaitUntil([&] { return console->Title() == console->NormalTitle(); }));
+  EXPECT_TRUE(WaitUntil([&] { return LogLines(console).size() >= 2; }));
+  WaitUntil([] { return false; }, 300);  // a warning, were there one, would be written by now
+  std::vector<std::string> lines = LogLines(console);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(IsClockLine(lines[0], GameWidthMessage(chain(), 1000))) << lines[0];
+  EXPECT_TRUE(IsClockLine(lines[1], GameHeightMessage(chain(), 600))) << lines[1];
+  RECT r;
+  GetWindowRect(standIn.game(), &r);
+  WindowBox box = record.Box();
+  EXPECT_EQ(box.left, r.left);
+  EXPECT_EQ(box.top, r.top);
+  EXPECT_EQ(box.width, 1000);
+  EXPECT_EQ(box.height, 600);
+  // The size lines leave the log's selection alone.
+  EXPECT_EQ(SendMessageW(console->Control("列表框1"), LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST_P(GameWindowSearchTest, NarrowGameWindowIsAcceptedWithAWarning) {
+  ASSERT_TRUE(StartStandIn(920, 560));
+  OpenConsole();
+  std::vector<std::string> lines;
+  ASSERT_TRUE(WaitUntil([&] { return (lines = LogLines(console)).size() >= 3; }));
+  EXPECT_TRUE(IsClockLine(lines[0], GameWidthMessage(chain(), 920))) << lines[0];
+  EXPECT_TRUE(IsClockLine(lines[1], GameHeightMessage(chain(), 560))) << lines[1];
+  EXPECT_EQ(lines[2], kNarrowLayoutWarning);
+}
+
+TEST_P(GameWindowSearchTest, SmallGameWindowsAreRefusedAndTheSearchGoesOn) {
+  struct Size { int width, height; } sizes[] = {{899, 700}, {1000, 399}};
+  for (const Size& s : sizes) {
+    ASSERT_TRUE(StartStandIn(s.width, s.height));
+    OpenConsole();
+    GameWindowRecord& record = GameWindowOf(GetParam().variant);
+    // The title cycles through several ">" counts while the search runs.
+    std::vector<std::string> seen;
+    WaitUntil([&] {
+      std::string title = console->Title();
+      if (seen.empty() || seen.back() != title) seen.push_back(title);
+      return seen.size() >= 5;
+    });
+    ASSERT_GE(seen.size(), 5u);
+    for (const std::string& title : seen) {
+      if (title != console->NormalTitle()) {
+        EXPECT_EQ(title.rfind(kSearchTitle, 0), 0u) << title;
+      }
+    }
+    EXPECT_EQ(record.window.load(), nullptr);
+    // Refused, but measured.
+    EXPECT_EQ(record.Box().width, s.width);
+    EXPECT_EQ(record.Box().height, s.height);
+
+    // A second press while searching only reminds the user.
+    SendMessageW(console->Control("按钮2"), BM_CLICK, 0, 0);
+    std::vector<std::string> lines = LogLines(console);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(IsClockLine(lines[0], kRepeatedSearchReminder)) << lines[0];
+    TearDown();
+    console = nullptr;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariantsBothChains, GameWindowSearchTest,
+                         ::testing::Values(Case{ConsoleVariant::XP, false},
+                                           Case{ConsoleVariant::Win7, false},
+                                           Case{ConsoleVariant::XP, true},
+                                           Case{ConsoleVariant::Win7, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.variant == ConsoleVariant::XP ? "XP"
+                                                                                        : "Win7") +
+                                  (info.param.chromium ? "Chromium" : "Flash");
+                         });
+
+}  // namespace
+}  // namespace lumo
