@@ -264,13 +264,12 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
   };
   std::vector<Probe> probes;
   probes.reserve(tpl.points.size());
-  for (size_t i = 0, e = tpl.points.size() - 1; i <= e; ++i, --e) {
-    for (size_t k : {i, e}) {
-      const GlyphPoint& p = tpl.points[k];
-      probes.push_back(Probe{(int64_t(p.y) - 1) * C + (p.x - 1), p.ink != 0});
-      if (i == e) break;
-    }
-    if (e == 0) break;
+  auto addProbe = [&](const GlyphPoint& p) {
+    probes.push_back(Probe{(int64_t(p.y) - 1) * C + (p.x - 1), p.ink != 0});
+  };
+  for (int64_t i = 0, e = int64_t(tpl.points.size()) - 1; i <= e; ++i, --e) {
+    addProbe(tpl.points[size_t(i)]);
+    if (i != e) addProbe(tpl.points[size_t(e)]);
   }
   const GlyphPoint* firstInk = nullptr;
   for (const GlyphPoint& p : tpl.points)
