@@ -29,7 +29,9 @@ DWORD StyleOf(ControlKind kind, bool startsGroup) {
     case ControlKind::CheckBox: return style | WS_TABSTOP | BS_AUTOCHECKBOX;
     case ControlKind::Radio: return style | WS_TABSTOP | BS_AUTORADIOBUTTON;
     case ControlKind::Button: return style | WS_TABSTOP | BS_PUSHBUTTON;
-    case ControlKind::Label: return style | SS_LEFT;
+    // Labels keep to one line: a caption a little wider than its label is
+    // clipped at the edge rather than wrapped out of sight.
+    case ControlKind::Label: return style | SS_LEFTNOWORDWRAP;
     case ControlKind::Edit: return style | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
     case ControlKind::Combo: return style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
     case ControlKind::GroupBox: return style | BS_GROUPBOX;
@@ -170,9 +172,12 @@ void ConsoleWindow::CreateControls() {
                       DEFAULT_PITCH | FF_DONTCARE, L"宋体");
   // The tab control lies beneath the page controls, which are its siblings,
   // so it must not paint over them.
-  tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                         496, 248, window_, nullptr, instance, nullptr);
+  tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"",
+                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FIXEDWIDTH, 0, 0, 496, 248,
+                         window_, nullptr, instance, nullptr);
   SendMessageW(tab_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // Six headers of two characters end before the window-level check box at x 308.
+  SendMessageW(tab_, TCM_SETITEMSIZE, 0, MAKELPARAM(48, 20));
   for (int i = 0; i < 6; ++i) {
     std::wstring caption = Widen(kPageCaptions[i]);
     TCITEMW item = {};

@@ -1,6 +1,7 @@
 // Both console windows: controls, defaults, pages, the log list, timers set
 // from any thread, and the follow timer against the stand-in.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,26 @@ TEST_P(ConsoleTest, LogListFromWorkerThreadsAndSelectionPastTheEnd) {
   EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1000);
   console->AppendLine("later", 10000);
   EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1002);
+}
+
+TEST_P(ConsoleTest, BalloonTipShowsTheTextAtThePoint) {
+  console->ShowBalloonTip("请确保农场的仓库里有足够多的种子哦", 300, 200);
+  HWND balloon = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    balloon = FindWindowW(TOOLTIPS_CLASSW, nullptr);
+    return balloon && IsWindowVisible(balloon);
+  }));
+  wchar_t text[128] = {};
+  TTTOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = console->window();
+  tool.lpszText = text;
+  SendMessageW(balloon, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_EQ(Narrow(text), "请确保农场的仓库里有足够多的种子哦");
+  RECT r;
+  GetWindowRect(balloon, &r);
+  // The balloon's stem points at the given point, so the point lies on its edge.
+  EXPECT_LE(std::abs(r.left - 300) + std::abs(r.top - 200), 400);
 }
 
 std::atomic<int> sideTicks{0};

@@ -93,6 +93,45 @@ bool HasLineEndingWith(HWND console, const std::string& tail) {
   return false;
 }
 
+// The window's pixels as they are on screen.
+std::string Grab(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::string pixels(static_cast<size_t>(w) * h * 4, '\0');
+  GetDIBits(memory, bitmap, 0, h, &pixels[0], &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+TEST(StartUp, ExecutableSelectsCommonControls6AndIsDpiAware) {
+  std::wstring exe = lumo_test::ExecutableDirectory() + L"assistant.exe";
+  HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(image, nullptr);
+  HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(found, nullptr);
+  std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, found))),
+                       SizeofResource(image, found));
+  EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+            std::string::npos);
+  EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos);
+  FreeLibrary(image);
+}
+
 TEST(StartUp, HostRunningOpensConsoleBesideItAndFindsTheGame) {
   StandIn standIn;
   lumo_test::StandInOptions options;
@@ -150,12 +189,29 @@ TEST(StartUp, HostMissingAsksAfterTwentyLookupsAndEnds) {
   for (const Answer& a : answers) {
     Assistant assistant;
     ASSERT_TRUE(assistant.Start());
+    // While the wait runs the start window shows its turning busy picture.
+    HWND start = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      return (start = assistant.Window(kStartTitle)) != nullptr && IsWindowVisible(start);
+    }));
+    RECT frame;
+    GetWindowRect(start, &frame);
+    EXPECT_EQ(frame.right - frame.left, 126);
+    EXPECT_EQ(frame.bottom - frame.top, 150);
+    HWND picture = FindWindowExW(start, nullptr, L"LumoBusyPicture", nullptr);
+    ASSERT_NE(picture, nullptr);
+    RECT box120;
+    GetClientRect(picture, &box120);
+    EXPECT_EQ(box120.right, 120);
+    EXPECT_EQ(box120.bottom, 120);
+    std::string first = Grab(picture);
+    EXPECT_TRUE(WaitUntil([&] { return Grab(picture) != first; }, 1500));
+
     HWND box = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowW(nullptr, L"Lumo提示您")) != nullptr; }));
     // Twenty lookups 100 ms apart come first.
     EXPECT_GE(GetTickCount() - assistant.started(), 1900u);
-    HWND start = FindWindowW(L"LumoStartWindow", nullptr);
-    EXPECT_TRUE(start == nullptr || !IsWindowVisible(start));
+    EXPECT_FALSE(IsWindowVisible(start));
     wchar_t text[256] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 256);
     EXPECT_EQ(lumo::Narrow(text),
