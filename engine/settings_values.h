@@ -1,0 +1,83 @@
+// The settings file's portable half: which controls are remembered, under
+// which section and key, how each value is written as text and how text read
+// back (possibly hand-edited or damaged) becomes a control state. The Win32
+// layer only moves texts in and out of the profile file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console_access.h"
+
+namespace lumo {
+
+enum class SettingKind { CheckBox, Combo, Edit, Radio };
+
+struct SettingsSection {
+  SettingKind kind;
+  const char* section;        // "选择框配置文件", ...
+  const char* keyPrefix;      // "Lumo选择框配置", ...; the key adds the control's number
+  const char* controlPrefix;  // "选择框", ...; the control name adds the same number
+  std::vector<int> numbers;   // persisted controls, in writing order
+};
+
+// The four sections in writing order.
+const std::vector<SettingsSection>& SettingsSections();
+
+std::string SettingKey(const SettingsSection& section, int number);
+std::string SettingControl(const SettingsSection& section, int number);
+// Whether a control name ("选择框30", ...) is remembered in the file.
+bool IsPersistedControl(const std::string& control);
+
+// Profile functions read at most this many bytes, terminator included.
+constexpr size_t kSettingValueBuffer = 10240;
+
+std::string EncodeCheck(bool checked);
+// Only exactly "0" unchecks; anything else, empty included, checks.
+bool DecodeCheck(const std::string& value);
+
+std::string EncodeComboIndex(int index);
+// The leading decimal number (0 when there is none), kept within the list:
+// negative selects nothing (-1), past the last item selects the last item,
+// and an empty list selects nothing.
+int DecodeComboIndex(const std::string& value, int itemCount);
+
+// An edit's text as one profile line: a line break would end the value and
+// start a line of its own in the file, so the text is cut before it.
+std::string EncodeEditText(const std::string& text);
+// What the profile read returns for an edit: at most the buffer's length less
+// the terminator, never cutting a UTF-8 character in two.
+std::string DecodeEditText(const std::string& value);
+
+class ProfileWriter {
+ public:
+  virtual ~ProfileWriter() = default;
+  virtual void Write(const std::string& section, const std::string& key,
+                     const std::string& value) = 0;
+};
+
+class ProfileReader {
+ public:
+  virtual ~ProfileReader() = default;
+  // A missing key reads as an empty text.
+  virtual std::string Read(const std::string& section, const std::string& key) = 0;
+};
+
+// The control changes that loading makes; the console applies them without
+// firing click handlers.
+class SettingsTarget {
+ public:
+  virtual ~SettingsTarget() = default;
+  virtual void SetChecked(const std::string& control, bool checked) = 0;
+  virtual int ComboItemCount(const std::string& control) = 0;
+  virtual void SetComboIndex(const std::string& control, int index) = 0;
+  virtual void SetText(const std::string& control, const std::string& text) = 0;
+};
+
+// Writes every persisted control, section by section in the table's order.
+void SaveSettings(ConsoleAccess& console, ProfileWriter& writer);
+// Reads every key back: combo boxes first, then check boxes, edits and radio
+// buttons.
+void LoadSettings(ProfileReader& reader, SettingsTarget& target);
+
+}  // namespace lumo

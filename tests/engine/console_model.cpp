@@ -1,0 +1,112 @@
+#include "console_model.h"
+
+#include "console/console_layout.h"
+#include "console/log_lines.h"
+
+namespace lumo {
+
+ConsoleModel::ConsoleModel(Runtime& runtime) : runtime_(runtime), title_(NormalTitle()) {
+  for (const ControlDef& def : ConsoleControls()) {
+    switch (def.kind) {
+      case ControlKind::CheckBox:
+      case ControlKind::Radio: checked_[def.name] = def.checked; break;
+      case ControlKind::Combo: combo_[def.name] = ComboItems(def).empty() ? -1 : 0; break;
+      default: text_[def.name] = def.text ? def.text : ""; break;
+    }
+  }
+}
+
+std::string ConsoleModel::Title() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return title_;
+}
+void ConsoleModel::SetTitle(const std::string& title) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  title_ = title;
+}
+std::string ConsoleModel::NormalTitle() { return ConsoleTitle(ConsoleVariant::XP); }
+
+bool ConsoleModel::IsChecked(const std::string& control) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return checked_[control];
+}
+int ConsoleModel::ComboIndex(const std::string& control) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = combo_.find(control);
+  return it == combo_.end() ? -1 : it->second;
+}
+std::string ConsoleModel::Text(const std::string& control) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return text_[control];
+}
+void ConsoleModel::SetText(const std::string& control, const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  text_[control] = text;
+}
+void ConsoleModel::AppendLine(const std::string& line, int) {
+  int64_t now = runtime_.NowMs();
+  std::lock_guard<std::mutex> lock(mutex_);
+  lines_.push_back({now, line});
+}
+void ConsoleModel::AppendClockLine(const std::string& message, int selection) {
+  AppendLine(ClockLine(runtime_.LocalNow(), message), selection);
+}
+void ConsoleModel::AppendDateTimeLine(const std::string& message, int selection) {
+  AppendLine(DateTimeText(runtime_.LocalNow()) + message, selection);
+}
+void ConsoleModel::SetLogSelection(int) {}
+
+void ConsoleModel::SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) {
+  unsigned generation;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    period_[timer] = milliseconds;
+    generation = ++generation_[timer];
+    ++setCalls_[timer];
+  }
+  if (milliseconds == 0) return;
+  // Setting a running timer again restarts its period, as SetTimer does.
+  runtime_.StartThread([this, timer, generation, milliseconds] {
+    for (;;) {
+      runtime_.Sleep(milliseconds);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (generation_[timer] != generation) return;
+      }
+      if (onTick) onTick(timer);
+    }
+  });
+}
+
+void ConsoleModel::SetChecked(const std::string& control, bool checked) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  checked_[control] = checked;
+}
+int ConsoleModel::ComboItemCount(const std::string& control) {
+  const ControlDef* def = FindControlDef(control);
+  return def ? static_cast<int>(ComboItems(*def).size()) : 0;
+}
+void ConsoleModel::SetComboIndex(const std::string& control, int index) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  combo_[control] = index;
+}
+
+std::vector<LoggedLine> ConsoleModel::Lines() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lines_;
+}
+std::vector<std::string> ConsoleModel::LineTexts() {
+  std::vector<std::string> texts;
+  for (const LoggedLine& l : Lines()) texts.push_back(l.text);
+  return texts;
+}
+unsigned ConsoleModel::TimerPeriod(ConsoleTimer timer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return period_[timer];
+}
+int ConsoleModel::SetTimerCalls(ConsoleTimer timer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return setCalls_[timer];
+}
+
+}  // namespace lumo

@@ -1,0 +1,65 @@
+// The console in memory, for engine tests: controls start from the layout's
+// defaults, log lines are kept with their virtual time, and the timers tick
+// on the test's virtual-time runtime.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "console/console_access.h"
+#include "engine/runtime.h"
+#include "engine/settings_values.h"
+
+namespace lumo {
+
+struct LoggedLine {
+  int64_t ms;
+  std::string text;
+};
+
+class ConsoleModel : public ConsoleAccess, public SettingsTarget {
+ public:
+  explicit ConsoleModel(Runtime& runtime);
+
+  // What a tick of timer 4, 6 or 11 calls (the engine's OnTimerTick).
+  std::function<void(ConsoleTimer)> onTick;
+
+  std::string Title() override;
+  void SetTitle(const std::string& title) override;
+  std::string NormalTitle() override;
+  bool IsChecked(const std::string& control) override;
+  int ComboIndex(const std::string& control) override;
+  std::string Text(const std::string& control) override;
+  void SetText(const std::string& control, const std::string& text) override;
+  void AppendLine(const std::string& line, int selection) override;
+  void AppendClockLine(const std::string& message, int selection) override;
+  void AppendDateTimeLine(const std::string& message, int selection) override;
+  void SetLogSelection(int index) override;
+  void SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) override;
+
+  void SetChecked(const std::string& control, bool checked) override;
+  int ComboItemCount(const std::string& control) override;
+  void SetComboIndex(const std::string& control, int index) override;
+
+  std::vector<LoggedLine> Lines();
+  std::vector<std::string> LineTexts();
+  unsigned TimerPeriod(ConsoleTimer timer);
+  int SetTimerCalls(ConsoleTimer timer);
+
+ private:
+  Runtime& runtime_;
+  std::mutex mutex_;
+  std::string title_;
+  std::map<std::string, bool> checked_;
+  std::map<std::string, int> combo_;
+  std::map<std::string, std::string> text_;
+  std::vector<LoggedLine> lines_;
+  std::map<ConsoleTimer, unsigned> period_;
+  std::map<ConsoleTimer, unsigned> generation_;
+  std::map<ConsoleTimer, int> setCalls_;
+};
+
+}  // namespace lumo

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace lumo {
+namespace {
+
+class RunControl : public ::testing::Test, public EngineFixture {};
+
+TEST_F(RunControl, StartWithoutAGameWindowOnlyShowsTheMessage) {
+  for (bool searchRunning : {false, true}) {
+    EngineFixture f;
+    f.services.gameWindowKnown = false;
+    if (searchRunning) f.console.SetTitle("searching");
+    f.engine.start_stop();
+    f.Advance(10'000);
+    EXPECT_EQ(f.services.messages, std::vector<std::string>{"请先进入游戏后打开辅助"});
+    EXPECT_EQ(f.services.searches, searchRunning ? 0 : 1);
+    EXPECT_EQ(f.console.Text("按钮1"), "开始");
+    EXPECT_TRUE(f.console.Lines().empty());
+    EXPECT_EQ(f.console.SetTimerCalls(ConsoleTimer::SideDuty), 0);
+    EXPECT_EQ(f.runtime->ThreadsStarted(), 0);
+    EXPECT_EQ(build_step.load(), 0);
+    EXPECT_EQ(side_step.load(), 0);
+  }
+}
+
+TEST_F(RunControl, StartLinesDependOnBuildingAndRememberBoxes) {
+  struct Case {
+    bool building, remember;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {true, false, {"[8:0]升级城市运行中"}},
+      {true, true, {"[8:0]升级城市运行中", "[8:0]已保存最新配置文件"}},
+      {false, true, {"[8:0]已保存最新配置文件"}},
+      {false, false, {}},
+  };
+  for (const Case& c : cases) {
+    EngineFixture f;
+    f.CheckAllTasks(false);
+    f.console.SetChecked("选择框2", c.building);
+    f.console.SetChecked("选择框21", c.remember);
+    f.engine.start_stop();
+    EXPECT_EQ(f.console.LineTexts(), c.lines);
+    EXPECT_EQ(f.services.saves, c.remember ? 1 : 0);
+    EXPECT_EQ(f.console.Text("按钮1"), "停止");
+    EXPECT_EQ(build_step.load(), c.building ? 1 : 7);
+    EXPECT_EQ(side_step.load(), 1);
+    EXPECT_EQ(f.console.TimerPeriod(ConsoleTimer::SideDuty), 800u);
+    EXPECT_EQ(f.console.TimerPeriod(ConsoleTimer::BossClock), 3000u);
+    EXPECT_EQ(f.console.TimerPeriod(ConsoleTimer::ReturnToCity), 0u);
+  }
+}
+
+TEST_F(RunControl, UncheckedBuildingHandsOverToTaxAfterOnePeriod) {
+  CheckAllTasks(false);
+  console.SetChecked("选择框6", true);
+  engine.start_stop();
+  EXPECT_EQ(build_step.load(), 7);
+  Advance(1599);
+  EXPECT_TRUE(console.Lines().empty());
+  EXPECT_EQ(tax_step.load(), 0);
+  Advance(1);
+  ASSERT_EQ(console.Lines().size(), 1u);
+  EXPECT_EQ(console.Lines()[0].ms, 1600);
+  EXPECT_EQ(console.Lines()[0].text, "[8:0]征收中");
+  EXPECT_EQ(tax_step.load(), 1);
+}
+
+TEST_F(RunControl, AllTasksUncheckedKeepCyclingThroughTheFarmsClosingStep) {
+  CheckAllTasks(false);
+  engine.routines().Set(7, 6, [this] {
+    Record(7, 6);
+    farm_step.store(7);
+  });
+  engine.start_stop();
+  // One lap: ten tasks hand over after one period each, the farm after two.
+  Advance(3 * 17'500 - 1);
+  EXPECT_EQ((runs[{7, 6}]), (std::vector<int64_t>{12'600, 30'100, 47'600}));
+  EXPECT_TRUE(console.Lines().empty());
+  EXPECT_EQ(console.SetTimerCalls(ConsoleTimer::ReturnToCity), 0);
+  const TaskStep ends[kTaskCount] = {7, 5, 9, 5, 4, 5, 20, 7, 7, 11, 15};
+  for (int task = 0; task < kTaskCount; ++task) {
+    EXPECT_EQ(TaskChain()[static_cast<size_t>(task)].step->load(), ends[task]) << task + 1;
+  }
+  // At most the dispatcher, its successor at a hand-over and the two timers.
+  EXPECT_LE(runtime->PeakLiveThreads(), 4);
+}
+
+TEST_F(RunControl, AMissingRoutineIdlesItsDispatcher) {
+  CheckAllTasks(false);
+  engine.start_stop();  // the farm's closing step has no routine yet
+  Advance(60'000);
+  EXPECT_EQ(farm_step.load(), 6);
+  EXPECT_EQ(maze_step.load(), 0);
+  EXPECT_EQ(console.Text("按钮1"), "停止");
+}
+
+TEST_F(RunControl, EntryLinesOfAWholeLapComeInOrderAtTheirTimes) {
+  CheckAllTasks(true);
+  PlayScriptedGame(500);
+  engine.start_stop();
+  Advance(128'600);
+  // A task that walks n routine steps hands over after n + 1 periods.
+  const std::vector<LoggedLine> expected = {
+      {0, "[8:0]升级城市运行中"},        {11'200, "[8:0]征收中"},
+      {17'600, "[8:0]升级科技中"},       {30'400, "[8:0]竞技中"},
+      {36'800, "[8:0]招兵中"},           {43'200, "[8:0]查看申请好友中"},
+      {52'800, "[8:0]悬赏任务中"},       {78'800, "[8:1]农场运行中"},
+      {89'800, "[8:1]地下迷宫运行中"},   {102'600, "[8:1]野外金矿运行中"},
+      {120'200, "[8:2]野外刷怪开始运行"}, {128'600, "[8:2]升级城市开始运行"},
+  };
+  const std::vector<LoggedLine> lines = console.Lines();
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(lines[i].ms, expected[i].ms) << i;
+    EXPECT_EQ(lines[i].text, expected[i].text) << i;
+  }
+  // Every routine step ran exactly once, one period after the previous one.
+  for (int task = 0; task < kTaskCount; ++task) {
+    for (TaskStep step : TaskChain()[static_cast<size_t>(task)].routineSteps) {
+      EXPECT_EQ(runs[std::make_pair(task, step)].size(), 1u) << task + 1 << " step " << step;
+    }
+  }
+  EXPECT_EQ((runs[{1, 1}]), std::vector<int64_t>{12'800});
+  // Entering the field hunt armed timer 4.
+  EXPECT_EQ(console.TimerPeriod(ConsoleTimer::ReturnToCity), 10'000u);
+}
+
+TEST_F(RunControl, TimerTicksStartTheirHandlersUntilStopped) {
+  CheckAllTasks(false);
+  console.SetChecked("选择框2", true);  // build_step 1 has no routine: the chain idles
+  int side = 0, schedule = 0;
+  engine.timers().side_tick = [&] { ++side; };
+  engine.timers().check_schedule = [&] { ++schedule; };
+  engine.start_stop();
+  Advance(9'600);
+  EXPECT_EQ(side, 12);
+  EXPECT_EQ(schedule, 3);
+  // The dispatcher, two timers and one thread per handled tick.
+  EXPECT_EQ(runtime->ThreadsStarted(), 3 + 12 + 3);
+  engine.start_stop();
+  Advance(10'000);
+  EXPECT_EQ(side, 12);
+  EXPECT_EQ(schedule, 3);
+  EXPECT_EQ(runtime->LiveThreads(), 0);
+}
+
+TEST_F(RunControl, AbsentTimerHandlersStartNothing) {
+  CheckAllTasks(false);
+  console.SetChecked("选择框2", true);
+  engine.start_stop();
+  Advance(9'600);
+  EXPECT_EQ(runtime->ThreadsStarted(), 3);
+}
+
+TEST_F(RunControl, StopInTheMiddleOfATaskEndsItsDispatcherWithinOnePeriod) {
+  CheckAllTasks(true);
+  engine.routines().Set(0, 1, [this] {
+    Record(0, 1);
+    build_step.store(2);
+  });
+  engine.routines().Set(0, 2, [this] { Record(0, 2); });  // never finds its template
+  engine.start_stop();
+  Advance(5'000);
+  EXPECT_EQ(((runs[{0, 2}])), (std::vector<int64_t>{3'200, 4'800}));
+  engine.start_stop();
+  EXPECT_EQ(console.LineTexts().back(), "[8:0]挂机停止");
+  EXPECT_EQ(console.Text("按钮1"), "开始");
+  for (ConsoleTimer t : {ConsoleTimer::SideDuty, ConsoleTimer::BossClock, ConsoleTimer::ReturnToCity})
+    EXPECT_EQ(console.TimerPeriod(t), 0u);
+  EXPECT_EQ(build_step.load(), 2);  // step variables keep their values
+  Advance(1'600);
+  Advance(3'000);  // the timers' last sleeps end too
+  EXPECT_EQ((runs[{0, 2}]).size(), 2u);
+  EXPECT_EQ(runtime->LiveThreads(), 0);
+
+  // A new start begins again with the building task.
+  const size_t before = console.Lines().size();
+  engine.start_stop();
+  EXPECT_EQ(console.LineTexts().at(before), "[8:0]升级城市运行中");
+  Advance(1'600);
+  EXPECT_EQ((runs[{0, 1}]).size(), 2u);
+  EXPECT_EQ((runs[{0, 1}]).back(), Now());
+}
+
+TEST_F(RunControl, QuickStopAndStartLeavesOneChain) {
+  CheckAllTasks(true);
+  engine.routines().Set(0, 1, [this] {
+    Record(0, 1);
+    build_step.store(2);
+  });
+  engine.routines().Set(0, 2, [this] { Record(0, 2); });
+  engine.start_stop();
+  Advance(5'000);
+  engine.start_stop();
+  Advance(100);
+  engine.start_stop();  // the first run's dispatcher is still asleep
+  runs.clear();
+  Advance(16'000);
+  EXPECT_EQ((runs[{0, 1}]), std::vector<int64_t>{6'700});
+  std::vector<int64_t> expected;
+  for (int64_t t = 8'300; t <= 21'100; t += 1'600) expected.push_back(t);
+  EXPECT_EQ(((runs[{0, 2}])), expected);
+}
+
+TEST_F(RunControl, StopWorksEvenWhenTheGameWindowIsNotKnownAtThatMoment) {
+  engine.start_stop();
+  services.gameWindowKnown = false;  // the search started by this click cleared it
+  engine.start_stop();
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(console.Text("按钮1"), "开始");
+  EXPECT_EQ(console.LineTexts().back(), "[8:0]挂机停止");
+}
+
+TEST_F(RunControl, LockDisablesTheGameWindowWhileRunning) {
+  for (bool lock : {true, false}) {
+    EngineFixture f;
+    f.console.SetChecked("选择框30", lock);
+    f.engine.start_stop();
+    EXPECT_EQ(f.services.enables, lock ? std::vector<bool>{false} : std::vector<bool>{});
+    f.engine.start_stop();
+    EXPECT_EQ(f.services.enables.back(), true);
+  }
+}
+
+TEST_F(RunControl, ParkRunsOnlyDoNothingUntilReleaseHandsOn) {
+  CheckAllTasks(true);
+  PlayScriptedGame(500);
+  engine.start_stop();
+  Advance(4'000);  // building steps 1 and 2 done
+  EXPECT_EQ(build_step.load(), 3);
+  engine.ParkTasks();
+  const TaskStep parked[kTaskCount] = {8, 6, 10, 6, 5, 6, 23, 8, 9, 12, 16};
+  for (int task = 0; task < kTaskCount; ++task)
+    EXPECT_EQ(TaskChain()[static_cast<size_t>(task)].step->load(), parked[task]);
+
+  const size_t runsBefore = TotalRuns();
+  const int64_t startedBefore = runtime->ThreadsStarted();
+  Advance(16'000);
+  EXPECT_EQ(TotalRuns(), runsBefore);
+  EXPECT_EQ(runtime->ThreadsStarted() - startedBefore, 10);  // one do_nothing per cycle
+  EXPECT_EQ(console.Lines().size(), 1u);
+
+  engine.ReleaseTasks();
+  const TaskStep release[kTaskCount] = {7, 5, 9, 5, 3, 5, 20, 6, 8, 10, 14};
+  for (int task = 0; task < kTaskCount; ++task)
+    EXPECT_EQ(TaskChain()[static_cast<size_t>(task)].step->load(), release[task]);
+  Advance(1'600);
+  ASSERT_EQ(console.Lines().size(), 2u);
+  EXPECT_EQ(console.Lines()[1].text, "[8:0]征收中");
+}
+
+TEST_F(RunControl, RunsRepeatExactly) {
+  auto run = [] {
+    EngineFixture f;
+    f.CheckAllTasks(true);
+    f.PlayScriptedGame(750);  // overlaps the field hunt's 700 ms period
+    int ticks = 0;
+    f.engine.timers().side_tick = [&] { ++ticks; f.runtime->Sleep(1'000); };
+    f.engine.start_stop();
+    f.Advance(600'000);
+    std::vector<std::string> trace = f.console.LineTexts();
+    for (auto& r : f.runs)
+      for (int64_t t : r.second)
+        trace.push_back(std::to_string(r.first.first) + "/" + std::to_string(r.first.second) + "@" +
+                        std::to_string(t));
+    trace.push_back(std::to_string(ticks) + " " + std::to_string(f.runtime->PeakLiveThreads()));
+    return trace;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+}  // namespace lumo
