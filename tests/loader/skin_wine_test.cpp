@@ -77,13 +77,14 @@ Answer Ask(Send send) {
 // messages, next to the system's own answers for the same window.
 struct Look {
   Answer label, edit, systemLabel, systemEdit;
+  COLORREF erased = CLR_INVALID;  // the top-level window's background
   LRESULT ping = 0;
   std::wstring labelText;
   bool skinned(const lumo::SkinColours& s) const {
     return label == Answer{s.windowBackground, s.windowText, s.windowBackground} &&
-           edit == Answer{s.fieldBackground, s.fieldText, s.fieldBackground};
+           edit == Answer{s.fieldBackground, s.fieldText, s.fieldBackground} && erased == s.windowBackground;
   }
-  bool system() const { return label == systemLabel && edit == systemEdit; }
+  bool system() const { return label == systemLabel && edit == systemEdit && erased == GetSysColor(COLOR_BTNFACE); }
 };
 
 Look LookOf(const TestWindow& w) {
@@ -93,6 +94,22 @@ Look LookOf(const TestWindow& w) {
   look.systemLabel = Ask([&](WPARAM dc) { return DefWindowProcW(w.parent, WM_CTLCOLORSTATIC, dc, LPARAM(w.label)); });
   look.systemEdit = Ask([&](WPARAM dc) { return DefWindowProcW(w.parent, WM_CTLCOLOREDIT, dc, LPARAM(w.edit)); });
   look.ping = SendMessageW(w.parent, kPing, 0, 0);
+  // Erase into a small 32-bit bitmap and read back one pixel.
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 4;
+  info.bmiHeader.biHeight = 4;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(w.parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  look.erased = GetPixel(dc, 1, 1);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
   wchar_t text[32] = {};
   GetWindowTextW(w.label, text, 32);
   look.labelText = text;
