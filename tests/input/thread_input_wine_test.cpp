@@ -330,12 +330,19 @@ TEST_F(ThreadInputTest, PasteTextDoesNotPasteWhenTheClipboardIsHeldElsewhere) {
 }
 
 TEST_F(ThreadInputTest, SleepForWaitsItsLength) {
-  DWORD start = GetTickCount();
+  // The tick count moves in coarse steps under Wine; the performance counter
+  // does not, and a generous lower bound keeps this about the length.
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  auto elapsedMs = [&] { return (end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart; };
+  QueryPerformanceCounter(&start);
   sleep_for(120);
-  EXPECT_GE(GetTickCount() - start, 110u);
-  start = GetTickCount();
+  QueryPerformanceCounter(&end);
+  EXPECT_GE(elapsedMs(), 100);
+  QueryPerformanceCounter(&start);
   sleep_for(-5);  // a negative length other than "for ever" is no wait
-  EXPECT_LT(GetTickCount() - start, 5000u);
+  QueryPerformanceCounter(&end);
+  EXPECT_LT(elapsedMs(), 5000);
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ export WINELOADER=/usr/lib/wine/wine64
 export WINESERVER=/usr/lib/wine/wineserver64
 export WINEDEBUG=-all
 export WINEARCH=win64
-# No Mono or Gecko install prompts: the tests need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko install prompts (the tests need neither), and no debugger
+# that would hold a crashed test until its time-out.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export LANG=zh_CN.UTF-8
 export LC_ALL=zh_CN.UTF-8
 export FONTCONFIG_FILE=$state/fonts.conf
