@@ -7,6 +7,7 @@
 #include "console/console_win32.h"
 #include "startup/host_window_win32.h"
 #include "startup/process_state.h"
+#include "startup/skin_win32.h"
 #include "startup/start_rules.h"
 
 namespace lumo {
@@ -139,6 +140,9 @@ void WaitForHost(HWND start) {
 LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_CREATE:
+      // Skins this thread's windows, the consoles to come included; without
+      // the skin the system's look remains.
+      AttachEmbeddedSkin();
       CreateWindowExW(0, kBusyClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 120, 120, window, nullptr,
                       GetModuleHandleW(nullptr), nullptr);
       // The wait starts once the window is on screen and its loop runs.
