@@ -224,4 +224,13 @@ std::vector<std::string> ComboItems(const ControlDef& control) {
   return items;
 }
 
+bool HiddenOnVariant(const ControlDef& control, ConsoleVariant variant) {
+  if (variant != ConsoleVariant::Win7) return false;
+  static const char* const arenaRow[] = {"选择框38", "编辑框20", "标签41", "编辑框21", "标签42"};
+  for (const char* name : arenaRow) {
+    if (std::string(name) == control.name) return true;
+  }
+  return false;
+}
+
 }  // namespace lumo

@@ -48,5 +48,8 @@ const ControlDef* FindControlDef(const std::string& name);
 ControlRect PlacedRect(const ControlDef& control, ConsoleVariant variant);
 std::string ControlText(const ControlDef& control, ConsoleVariant variant);
 std::vector<std::string> ComboItems(const ControlDef& control);
+// The WIN7+ console keeps the multiplayer arena row, which it never uses,
+// hidden: at its place beyond the page it would cover the note label.
+bool HiddenOnVariant(const ControlDef& control, ConsoleVariant variant);
 
 }  // namespace lumo

@@ -250,7 +250,8 @@ void ConsoleWindow::ShowPage(int page) {
   const auto& all = ConsoleControls();
   for (size_t i = 0; i < all.size(); ++i) {
     if (all[i].page == kWindowLevel) continue;
-    ShowWindow(controls_[i], all[i].page == page ? SW_SHOWNA : SW_HIDE);
+    bool shown = all[i].page == page && !HiddenOnVariant(all[i], variant_);
+    ShowWindow(controls_[i], shown ? SW_SHOWNA : SW_HIDE);
   }
 }
 

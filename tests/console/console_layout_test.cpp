@@ -58,6 +58,14 @@ TEST(ConsoleLayout, VariantsDifferOnlyWhereTheyShould) {
   EXPECT_EQ(arena.x, 377);
   EXPECT_EQ(arena.y, 216);
   EXPECT_EQ(arena.width, 126);  // moved, not resized
+  int hiddenXp = 0, hiddenWin7 = 0;
+  for (const ControlDef& c : ConsoleControls()) {
+    hiddenXp += HiddenOnVariant(c, ConsoleVariant::XP);
+    hiddenWin7 += HiddenOnVariant(c, ConsoleVariant::Win7);
+  }
+  EXPECT_EQ(hiddenXp, 0);
+  EXPECT_EQ(hiddenWin7, 5);
+  EXPECT_TRUE(HiddenOnVariant(*FindControlDef("标签42"), ConsoleVariant::Win7));
   ControlRect background = PlacedRect(*FindControlDef("选择框1"), ConsoleVariant::Win7);
   EXPECT_EQ(background.x, 312);
   EXPECT_EQ(PlacedRect(*FindControlDef("选择框1"), ConsoleVariant::XP).x, 308);

@@ -98,7 +98,8 @@ TEST_P(ConsoleTest, OpensOnDailyPageWithDefaultsAndPositions) {
     if (def.kind != ControlKind::Combo) {
       EXPECT_EQ(got.bottom - got.top, want.height) << def.name;
     }
-    EXPECT_EQ(IsWindowVisible(c) != 0, def.page == kWindowLevel || def.page == kPageDaily)
+    EXPECT_EQ(IsWindowVisible(c) != 0,
+              !HiddenOnVariant(def, v) && (def.page == kWindowLevel || def.page == kPageDaily))
         << def.name;
     if (def.kind == ControlKind::CheckBox || def.kind == ControlKind::Radio) {
       EXPECT_EQ(console->IsChecked(def.name), def.checked) << def.name;
@@ -120,7 +121,9 @@ TEST_P(ConsoleTest, PagesShowOnlyTheirControls) {
     EXPECT_EQ(console->CurrentPage(), page);
     for (const ControlDef& def : ConsoleControls()) {
       bool shown = IsWindowVisible(console->Control(def.name)) != 0;
-      EXPECT_EQ(shown, def.page == kWindowLevel || def.page == page) << def.name << " " << page;
+      bool expected =
+          !HiddenOnVariant(def, GetParam()) && (def.page == kWindowLevel || def.page == page);
+      EXPECT_EQ(shown, expected) << def.name << " " << page;
     }
     SetForegroundWindow(console->window());
     WaitUntil([] { return false; }, 300);  // let the page paint before the picture
