@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "recognition/catalogue.h"
+
 namespace standin {
 
 int Scenario::Find(const std::string& name) const {
@@ -177,6 +179,44 @@ class Parser {
       Image image{int(xy[0]), int(xy[1]), Rest(line, pos)};
       if (image.path.empty()) return Bad(std::string("missing file name; expected: ") + usage);
       scene->elements.push_back({lineNo_, image});
+      return true;
+    }
+    if (word == "template") {
+      static const char* usage = "template [win7] NAME [COLOUR] X Y";
+      CatalogueImage image;
+      if (!NextWord(line, pos, image.name)) return Bad(std::string("missing template name; expected: ") + usage);
+      if (image.name == "win7") {
+        image.win7 = true;
+        if (!NextWord(line, pos, image.name)) return Bad(std::string("missing template name; expected: ") + usage);
+      }
+      const auto variant = image.win7 ? lumo::ConsoleVariant::kWin7 : lumo::ConsoleVariant::kXp;
+      const char* console = image.win7 ? "WIN7+" : "XP";
+      bool fromImage = false;
+      const lumo::TextEntry* text = lumo::FindTextEntry(image.name);
+      if (const lumo::PictureEntry* picture = lumo::FindPictureEntry(image.name)) {
+        if (!lumo::VariantHasPicture(*picture, variant))
+          return Bad("'" + image.name + "' is not a template of the " + console + " console");
+        fromImage = true;
+      } else if (text != nullptr) {
+        if (!lumo::VariantHasText(*text, variant))
+          return Bad("'" + image.name + "' is not a template of the " + console + " console");
+        fromImage = image.win7 && text->win7 != lumo::Win7Text::kSame;
+      } else {
+        return Bad("no template named '" + image.name + "'");
+      }
+      long long colour[1] = {0}, xy[2];
+      if (!fromImage && !Numbers(line, pos, 1, 0, 0xFFFFFF, usage, colour)) return false;
+      if (!Numbers(line, pos, 2, -kCoord, kCoord, usage, xy)) return false;
+      if (NextWord(line, pos, word)) return Bad("unexpected '" + word + "'; expected: " + usage);
+      image.x = int(xy[0]);
+      image.y = int(xy[1]);
+      if (fromImage) {
+        scene->elements.push_back({lineNo_, image});
+      } else {
+        Text drawn{image.x, image.y, text->height, text->bold, text->extra, ColourRef(colour[0]),
+                   text->text};
+        scene->elements.push_back({lineNo_, drawn});
+      }
       return true;
     }
     if (word == "click") {

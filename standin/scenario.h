@@ -32,9 +32,17 @@ struct Image {
   std::string path;    // as written, relative to the scenario file
 };
 
+// A picture template of the catalogue, or a text template that a console
+// takes from an image, drawn from the image the assistant carries.
+struct CatalogueImage {
+  int x = 0, y = 0;
+  std::string name;    // the template's catalogue name
+  bool win7 = false;   // the WIN7+ console's image where it has its own
+};
+
 struct Element {
   int line = 0;        // line in the scenario file, for error messages
-  std::variant<Fill, Text, Image> item;
+  std::variant<Fill, Text, Image, CatalogueImage> item;
 };
 
 struct ClickTransition {

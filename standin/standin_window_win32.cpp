@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "recognition/bmp_header.h"
+#include "recognition/catalogue.h"
 #include "standin/scenario.h"
 
 namespace standin {
@@ -108,6 +110,20 @@ void RecordEvent(Instance& in, const std::string& what) {
   RecordLine(in, line);
 }
 
+// The assistant's own image of a catalogue template, as a bitmap.
+HBITMAP BitmapOfCatalogueImage(const CatalogueImage& ci) {
+  const lumo::EmbeddedImage* image =
+      lumo::ImageFor(ci.name, ci.win7 ? lumo::ConsoleVariant::kWin7 : lumo::ConsoleVariant::kXp);
+  lumo::BmpGeometry geometry;
+  if (!image || !lumo::CheckBmpHeader(image->bytes, image->size, geometry)) return nullptr;
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(image->bytes + lumo::kBmpFileHeaderBytes);
+  HDC screen = GetDC(nullptr);
+  HBITMAP bmp = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
+                               image->bytes + geometry.pixelOffset, info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return bmp;
+}
+
 // ---- painting -----------------------------------------------------------------
 
 void DrawSceneText(HDC dc, const Text& t) {
@@ -158,6 +174,8 @@ void PaintScene(const Instance& in, HDC dc) {
       DrawSceneText(mem, *t);
     } else if (auto* im = std::get_if<Image>(&item)) {
       DrawImage(mem, in.images[in.scene][i], im->x, im->y);
+    } else if (auto* ci = std::get_if<CatalogueImage>(&item)) {
+      DrawImage(mem, in.images[in.scene][i], ci->x, ci->y);
     }
   }
   BitBlt(dc, 0, 0, in.width, in.height, mem, 0, 0, SRCCOPY);
@@ -297,6 +315,13 @@ bool LoadScenario(const std::wstring& path, Instance& in, std::string& error) {
                                               LR_LOADFROMFILE | LR_CREATEDIBSECTION));
         if (!bmp) {
           error = name + ":" + std::to_string(element.line) + ": cannot read image " + im->path;
+          return false;
+        }
+      }
+      if (auto* ci = std::get_if<CatalogueImage>(&element.item)) {
+        bmp = BitmapOfCatalogueImage(*ci);
+        if (!bmp) {
+          error = name + ":" + std::to_string(element.line) + ": no image for template " + ci->name;
           return false;
         }
       }

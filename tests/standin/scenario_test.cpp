@@ -89,3 +89,77 @@ TEST(Scenario, RefusesBadLinesNamingFileAndLine) {
     EXPECT_EQ(result.error, c.error) << c.text;
   }
 }
+
+TEST(Scenario, DrawsCatalogueTemplatesByName) {
+  const char* text =
+      "scene a\n"
+      "template txt_can_levy 0x25EF04 10 20\n"
+      "template win7 txt_arena_title 0xFFFFFF -1 2\n"
+      "template pic_close_x_button 5 6\n"
+      "template win7 txt_can_levy 7 8\n"
+      "template win7 pic_coord_digit_5 3 4\n"
+      "template win7 pic_exp_button 9 9\n";
+  auto result = ParseScenario(text, "t.scn");
+  ASSERT_TRUE(result.ok) << result.error;
+  const auto& elements = result.scenario.scenes.at(0).elements;
+  ASSERT_EQ(elements.size(), 6u);
+
+  // Text templates become texts with the catalogue's font settings.
+  auto levy = std::get<standin::Text>(elements[0].item);
+  EXPECT_EQ(levy.x, 10);
+  EXPECT_EQ(levy.y, 20);
+  EXPECT_EQ(levy.height, 12);
+  EXPECT_FALSE(levy.bold);
+  EXPECT_EQ(levy.spacing, 1);
+  EXPECT_EQ(levy.colour, 0x25EF04u);
+  EXPECT_EQ(levy.utf8, "可征收");
+  auto arena = std::get<standin::Text>(elements[1].item);
+  EXPECT_EQ(arena.x, -1);
+  EXPECT_EQ(arena.height, 15);
+  EXPECT_TRUE(arena.bold);
+  EXPECT_EQ(arena.spacing, 2);
+  EXPECT_EQ(arena.utf8, "竞技场");
+
+  // Pictures, and texts the WIN7+ console reads from images, are images.
+  struct Want {
+    int x, y;
+    const char* name;
+    bool win7;
+  };
+  const Want images[] = {{5, 6, "pic_close_x_button", false},
+                         {7, 8, "txt_can_levy", true},
+                         {3, 4, "pic_coord_digit_5", true},
+                         {9, 9, "pic_exp_button", true}};
+  for (size_t i = 0; i < 4; ++i) {
+    auto image = std::get<standin::CatalogueImage>(elements[i + 2].item);
+    EXPECT_EQ(image.x, images[i].x) << images[i].name;
+    EXPECT_EQ(image.y, images[i].y) << images[i].name;
+    EXPECT_EQ(image.name, images[i].name);
+    EXPECT_EQ(image.win7, images[i].win7) << images[i].name;
+  }
+}
+
+TEST(Scenario, RefusesTemplatesTheConsoleDoesNotHave) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"scene a\ntemplate txt_nothing 0 1 2\n", "s.scn:2: no template named 'txt_nothing'"},
+      {"scene a\ntemplate pic_exp_button 1 2\n",
+       "s.scn:2: 'pic_exp_button' is not a template of the XP console"},
+      {"scene a\ntemplate win7 txt_how_to_get_exp 0xFF 1 2\n",
+       "s.scn:2: 'txt_how_to_get_exp' is not a template of the WIN7+ console"},
+      {"scene a\ntemplate txt_can_levy 10 20\n",
+       "s.scn:2: too few values; expected: template [win7] NAME [COLOUR] X Y"},
+      {"scene a\ntemplate pic_close_x_button 0xFF 1 2\n",
+       "s.scn:2: unexpected '2'; expected: template [win7] NAME [COLOUR] X Y"},
+      {"scene a\ntemplate win7\n",
+       "s.scn:2: missing template name; expected: template [win7] NAME [COLOUR] X Y"},
+  };
+  for (const auto& c : cases) {
+    auto result = ParseScenario(c.text, "s.scn");
+    EXPECT_FALSE(result.ok) << c.text;
+    EXPECT_EQ(result.error, c.error) << c.text;
+  }
+}
