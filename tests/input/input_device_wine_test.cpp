@@ -63,22 +63,33 @@ class InputDeviceTest : public ::testing::Test {
 
   // Runs the operation, then returns what the game window recorded for it.
   std::vector<Recorded> Capture(const std::function<void()>& operation) {
-    size_t before = standIn_->Messages().size();
+    // A marker before the operation: whatever the game's queue held earlier
+    // (the system's own mouse moves when its window appeared) is recorded
+    // before it and stays out of the operation's messages.
+    const WPARAM first = PostMarker();
     operation();
-    const WPARAM marker = ++marker_;
-    PostMessageW(game(), kMarker, marker, 0);
-    EXPECT_TRUE(standIn_->WaitForRecord(
-        [&](const Recorded& r) { return r.message == kMarker && r.wParam == marker; }));
+    const WPARAM last = PostMarker();
     std::vector<Recorded> all = standIn_->Messages();
     std::vector<Recorded> out;
-    for (size_t i = before; i < all.size(); ++i) {
-      if (all[i].message == kMarker && all[i].wParam == marker) break;
+    size_t i = 0;
+    while (i < all.size() && !(all[i].message == kMarker && all[i].wParam == first)) ++i;
+    for (++i; i < all.size(); ++i) {
+      if (all[i].message == kMarker && all[i].wParam == last) break;
       // Character messages are the game thread's own translation of key and
       // IME messages; the device never posts them.
       if (IsCharacterMessage(all[i].message)) continue;
       out.push_back(all[i]);
     }
     return out;
+  }
+
+  // Posts a new marker to the game window and waits until it is recorded.
+  WPARAM PostMarker() {
+    const WPARAM marker = ++marker_;
+    PostMessageW(game(), kMarker, marker, 0);
+    EXPECT_TRUE(standIn_->WaitForRecord(
+        [&](const Recorded& r) { return r.message == kMarker && r.wParam == marker; }));
+    return marker;
   }
 
   static void ExpectSequence(const std::vector<Recorded>& got,
