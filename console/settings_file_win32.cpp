@@ -1,0 +1,118 @@
+#include "console/settings_file_win32.h"
+
+#include <vector>
+
+namespace lumo {
+
+const char* const kSettingsFileName = "Lumo_or.ini";
+
+namespace {
+
+std::string Convert(const std::string& text, UINT from, UINT to) {
+  if (text.empty()) return std::string();
+  int wideLength = MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0);
+  if (wideLength <= 0) return std::string();
+  std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+  MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), &wide[0], wideLength);
+  int length = WideCharToMultiByte(to, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::string();
+  std::string out(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(to, 0, wide.data(), wideLength, &out[0], length, nullptr, nullptr);
+  return out;
+}
+
+// A value cut at the end of the read buffer may end in the first byte of a
+// double-byte character; that half character is dropped.
+size_t WholeCharacters(const char* text, size_t length) {
+  size_t i = 0;
+  while (i < length) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[i]))) {
+      if (i + 1 >= length) return i;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string ToAnsi(const std::string& utf8) { return Convert(utf8, CP_UTF8, CP_ACP); }
+std::string FromAnsi(const std::string& ansi) { return Convert(ansi, CP_ACP, CP_UTF8); }
+
+std::string SettingsFilePath() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return kSettingsFileName;
+    if (n < buffer.size()) {
+      std::string exe(buffer.data(), n);
+      // The directory without its trailing separator, then the file's own.
+      size_t slash = exe.find_last_of("\\/");
+      std::string dir = slash == std::string::npos ? std::string() : exe.substr(0, slash);
+      return dir + "\\" + kSettingsFileName;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool ProfileFile::Exists() const {
+  DWORD attributes = GetFileAttributesA(path_.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ProfileFile::Read(const std::string& section, const std::string& key) {
+  std::vector<char> buffer(kSettingValueBuffer, '\0');
+  DWORD n = GetPrivateProfileStringA(ToAnsi(section).c_str(), ToAnsi(key).c_str(), "",
+                                     buffer.data(), static_cast<DWORD>(buffer.size()),
+                                     path_.c_str());
+  size_t length = n < buffer.size() ? n : buffer.size() - 1;
+  if (length + 1 >= buffer.size()) length = WholeCharacters(buffer.data(), length);
+  return FromAnsi(std::string(buffer.data(), length));
+}
+
+void ProfileFile::Write(const std::string& section, const std::string& key,
+                        const std::string& value) {
+  // A file that cannot be written is not reported.
+  WritePrivateProfileStringA(ToAnsi(section).c_str(), ToAnsi(key).c_str(),
+                             ToAnsi(value).c_str(), path_.c_str());
+}
+
+void ConsoleSettingsTarget::SetChecked(const std::string& control, bool checked) {
+  if (HWND c = console_.Control(control)) {
+    SendMessageW(c, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+}
+
+int ConsoleSettingsTarget::ComboItemCount(const std::string& control) {
+  HWND c = console_.Control(control);
+  return c ? static_cast<int>(SendMessageW(c, CB_GETCOUNT, 0, 0)) : 0;
+}
+
+void ConsoleSettingsTarget::SetComboIndex(const std::string& control, int index) {
+  // -1 clears the selection.
+  if (HWND c = console_.Control(control)) {
+    SendMessageW(c, CB_SETCURSEL, static_cast<WPARAM>(index < 0 ? -1 : index), 0);
+  }
+}
+
+void ConsoleSettingsTarget::SetText(const std::string& control, const std::string& text) {
+  console_.SetText(control, text);
+}
+
+void SaveSettings(ConsoleWindow& console, const std::string& ansiPath) {
+  ProfileFile file(ansiPath);
+  SaveSettings(static_cast<ConsoleAccess&>(console), static_cast<ProfileWriter&>(file));
+}
+
+bool LoadSettings(ConsoleWindow& console, const std::string& ansiPath) {
+  ProfileFile file(ansiPath);
+  if (!file.Exists()) return false;
+  ConsoleSettingsTarget target(console);
+  LoadSettings(static_cast<ProfileReader&>(file), static_cast<SettingsTarget&>(target));
+  return true;
+}
+
+}  // namespace lumo

@@ -1,0 +1,61 @@
+// The settings file on Windows: "Lumo_or.ini" beside the executable, an
+// ordinary profile file in the system's ANSI code page, read and written only
+// through the system's profile functions. Which keys hold what, and how texts
+// become control states, is the portable half (engine/settings_values.h).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "console/console_win32.h"
+#include "engine/settings_values.h"
+
+namespace lumo {
+
+extern const char* const kSettingsFileName;  // "Lumo_or.ini"
+
+// The executable's directory followed by "\Lumo_or.ini", in the ANSI code
+// page, as the profile functions take it.
+std::string SettingsFilePath();
+
+// One profile file. Sections, keys and values are UTF-8 here and ANSI in the
+// file; a failed write is silent, a missing key reads as an empty text.
+class ProfileFile final : public ProfileReader, public ProfileWriter {
+ public:
+  explicit ProfileFile(std::string ansiPath) : path_(std::move(ansiPath)) {}
+  const std::string& path() const { return path_; }
+  bool Exists() const;
+  std::string Read(const std::string& section, const std::string& key) override;
+  void Write(const std::string& section, const std::string& key,
+             const std::string& value) override;
+
+ private:
+  std::string path_;
+};
+
+// Applies loaded settings to the console's controls with the controls' own
+// messages, so no click handler runs.
+class ConsoleSettingsTarget final : public SettingsTarget {
+ public:
+  explicit ConsoleSettingsTarget(ConsoleWindow& console) : console_(console) {}
+  void SetChecked(const std::string& control, bool checked) override;
+  int ComboItemCount(const std::string& control) override;
+  void SetComboIndex(const std::string& control, int index) override;
+  void SetText(const std::string& control, const std::string& text) override;
+
+ private:
+  ConsoleWindow& console_;
+};
+
+// Writes every persisted control of the console to the file.
+void SaveSettings(ConsoleWindow& console, const std::string& ansiPath = SettingsFilePath());
+// Reads the file into the console when the file exists; true when it did.
+bool LoadSettings(ConsoleWindow& console, const std::string& ansiPath = SettingsFilePath());
+
+// UTF-8 and the ANSI code page; characters the code page lacks become its
+// default character.
+std::string ToAnsi(const std::string& utf8);
+std::string FromAnsi(const std::string& ansi);
+
+}  // namespace lumo
