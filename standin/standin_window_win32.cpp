@@ -1,6 +1,9 @@
 #include "standin/standin_window_win32.h"
 
+#include <shellapi.h>
+
 #include <cstdio>
+#include <cwchar>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -352,7 +355,54 @@ DWORD WINAPI StandInThread(void* param) {
   return 0;
 }
 
+bool ParsePair(const wchar_t* text, wchar_t sep, int& a, int& b) {
+  wchar_t* end = nullptr;
+  long first = std::wcstol(text, &end, 10);
+  if (end == text || *end != sep) return false;
+  const wchar_t* second = end + 1;
+  long other = std::wcstol(second, &end, 10);
+  if (end == second || *end != L'\0') return false;
+  a = int(first);
+  b = int(other);
+  return true;
+}
+
 }  // namespace
+
+bool ParseWindowOptions(const wchar_t* commandLine, WindowOptions& o, std::string& error) {
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(commandLine, &argc);
+  if (!argv) {
+    error = "cannot read the command line";
+    return false;
+  }
+  error.clear();
+  for (int i = 1; i < argc && error.empty(); i += 2) {
+    std::wstring arg = argv[i];
+    if (i + 1 >= argc) {
+      error = "missing value after " + Narrow(arg);
+      break;
+    }
+    std::wstring value = argv[i + 1];
+    if (arg == L"--scenario") {
+      o.scenarioPath = value;
+    } else if (arg == L"--record") {
+      o.recordPath = value;
+    } else if (arg == L"--chain" && (value == L"flash" || value == L"chromium")) {
+      o.chromium = value == L"chromium";
+    } else if (arg == L"--size") {
+      if (!ParsePair(value.c_str(), L'x', o.width, o.height) || o.width <= 0 || o.height <= 0)
+        error = "bad --size";
+    } else if (arg == L"--pos") {
+      if (!ParsePair(value.c_str(), L',', o.x, o.y)) error = "bad --pos";
+    } else {
+      error = "unknown option " + Narrow(arg) + " " + Narrow(value);
+    }
+  }
+  LocalFree(argv);
+  if (error.empty() && o.scenarioPath.empty()) error = "no --scenario";
+  return error.empty();
+}
 
 bool CreateStandIn(const WindowOptions& options, Running& running, std::string& error) {
   auto in = std::make_unique<Instance>();

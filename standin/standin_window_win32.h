@@ -22,6 +22,11 @@ struct WindowOptions {
   int x = 0, y = 0;                 // the host window's position
 };
 
+// Reads the command-line options (--scenario FILE, --record FILE,
+// --chain flash|chromium, --size WxH, --pos X,Y) from a command line whose
+// first word is a program name. On failure returns false with error set.
+bool ParseWindowOptions(const wchar_t* commandLine, WindowOptions& options, std::string& error);
+
 // Windows of one running stand-in.
 struct Running {
   HWND host = nullptr;
