@@ -1,0 +1,45 @@
+// Background mode: the console hides behind a notification-area icon and,
+// when "是否后台浏览器" is checked, the host browser moves off the right edge of
+// the screen and leaves the taskbar. A left click on the icon brings both back.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "console/console_win32.h"
+
+namespace lumo {
+
+extern const char* const kBackgroundButton;      // "后台按钮"
+extern const char* const kBackgroundHostBox;     // "选择框1" "是否后台浏览器"
+extern const char* const kForegroundCaption;     // "后台/F8"
+extern const char* const kBackgroundCaption;     // "前台/F8"
+extern const char* const kTrayTip;               // "单击打开Oriel辅助"
+extern const char* const kTrayBalloonTitle;      // "Oriel辅助正在后台运行"
+constexpr UINT kTrayCallbackMessage = 2000;
+constexpr UINT kTrayIconId = 1;
+
+using TrayClickAction = void (*)();
+
+// The background button's click handler; acts only while its caption is
+// "后台/F8".
+void EnterBackground(ConsoleWindow& console);
+// The icon's left-click action: everything back as it was, the host browser
+// at (1, 1); the WIN7+ console also comes back centred on the screen.
+void LeaveBackground(ConsoleWindow& console);
+void LeaveBackground();  // for the console of this process
+
+// Replaces the owner's window procedure by TrayWindowProc, adds the icon with
+// its tip and shows the balloon. False when the icon could not be added.
+bool AddTrayIcon(HWND owner, const std::string& tip, const std::string& balloonText,
+                 const std::string& balloonTitle, DWORD balloonFlags, TrayClickAction action);
+// Deletes the icon and gives the owner its own window procedure back.
+void RemoveTrayIcon();
+LRESULT CALLBACK TrayWindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+
+// Moves HostWindow to the screen position, keeping its size; nothing when
+// there is no such window.
+void MoveHostWindow(int x, int y);
+
+}  // namespace lumo
