@@ -1,4 +1,4 @@
-// The two console variants and the definition of every control: kind,
+// The definition of every control of both console variants: kind,
 // page, position, caption, default and grouping, as a table both the
 // window and the tests read.
 #pragma once
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace lumo {
+#include "startup/console_variant.h"
 
-enum class ConsoleVariant { XP, Win7 };
+namespace lumo {
 
 // The variant's normal title (shown while no game window search runs).
 std::string ConsoleTitle(ConsoleVariant variant);

@@ -121,6 +121,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       CreateControls();
       SetTimerPeriod(ConsoleTimer::Follow, 200);
       StartGameWindowSearchThread(variant_, *this);
+      templates_ = BuildTemplateSet(variant_);
       ShowPage(kPageDaily);
       return 0;
     case kSetTimerMessage:

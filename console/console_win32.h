@@ -8,6 +8,7 @@
 
 #include "console/console_access.h"
 #include "console/console_layout.h"
+#include "recognition/catalogue_win32.h"
 
 namespace lumo {
 
@@ -25,6 +26,8 @@ class ConsoleWindow final : public ConsoleAccess {
   static ConsoleWindow* Current();
 
   HWND window() const { return window_; }
+  // The variant's templates, built when the window is created.
+  const TemplateSet& templates() const { return templates_; }
   ConsoleVariant variant() const { return variant_; }
   HWND Control(const std::string& name) const;
   int CurrentPage() const;  // 1 to 6
@@ -53,6 +56,7 @@ class ConsoleWindow final : public ConsoleAccess {
   void FollowHost();
 
   ConsoleVariant variant_;
+  TemplateSet templates_;
   HWND window_ = nullptr;
   HWND tab_ = nullptr;
   HWND balloon_ = nullptr;

@@ -163,16 +163,16 @@ const PictureEntry* FindPictureEntry(const std::string& name) {
 }
 
 bool VariantHasPicture(const PictureEntry& entry, ConsoleVariant variant) {
-  return entry.consoles == PictureConsoles::kBoth || variant == ConsoleVariant::kWin7;
+  return entry.consoles == PictureConsoles::kBoth || variant == ConsoleVariant::Win7;
 }
 
 bool VariantHasText(const TextEntry& entry, ConsoleVariant variant) {
-  return entry.win7 != Win7Text::kNotBuilt || variant == ConsoleVariant::kXp;
+  return entry.win7 != Win7Text::kNotBuilt || variant == ConsoleVariant::XP;
 }
 
 const EmbeddedImage* ImageFor(const std::string& name, ConsoleVariant variant) {
   const auto& images = EmbeddedImages();
-  if (variant == ConsoleVariant::kWin7) {
+  if (variant == ConsoleVariant::Win7) {
     const std::string own = "win7/" + name;
     for (const auto& image : images)
       if (own == image.path) return &image;

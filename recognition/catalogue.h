@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace lumo {
+#include "startup/console_variant.h"
 
-// The two console windows; each builds its own template set.
-enum class ConsoleVariant { kXp, kWin7 };
+namespace lumo {
 
 // The game's font for every text template.
 extern const char kGameFont[];  // "宋体", UTF-8

@@ -17,7 +17,7 @@ void BuildPictureFromCatalogue(TemplateSet& set, const PictureEntry& entry) {
 
 void BuildTextFromImage(TemplateSet& set, const TextEntry& entry) {
   TextTemplate& tpl = set.texts[entry.name];
-  if (const EmbeddedImage* image = ImageFor(entry.name, ConsoleVariant::kWin7))
+  if (const EmbeddedImage* image = ImageFor(entry.name, ConsoleVariant::Win7))
     BuildGlyphTemplateFromImage(tpl, image->bytes, image->size, entry.ink);
 }
 
@@ -44,7 +44,7 @@ TextStyle StyleFor(const TextEntry& entry) {
 TemplateSet BuildTemplateSet(ConsoleVariant variant) {
   TemplateSet set;
   set.variant = variant;
-  const bool win7 = variant == ConsoleVariant::kWin7;
+  const bool win7 = variant == ConsoleVariant::Win7;
 
   // Pictures; pic_exp_button, the WIN7+ console's own, comes last.
   for (const PictureEntry& entry : PictureCatalogue())

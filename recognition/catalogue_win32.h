@@ -16,7 +16,7 @@ namespace lumo {
 // One console variant's templates, by catalogue name. A template whose
 // build failed is present but empty, and never matches.
 struct TemplateSet {
-  ConsoleVariant variant = ConsoleVariant::kXp;
+  ConsoleVariant variant = ConsoleVariant::XP;
   std::map<std::string, PictureTemplate> pictures;
   std::map<std::string, TextTemplate> texts;
 

@@ -189,7 +189,7 @@ class Parser {
         image.win7 = true;
         if (!NextWord(line, pos, image.name)) return Bad(std::string("missing template name; expected: ") + usage);
       }
-      const auto variant = image.win7 ? lumo::ConsoleVariant::kWin7 : lumo::ConsoleVariant::kXp;
+      const auto variant = image.win7 ? lumo::ConsoleVariant::Win7 : lumo::ConsoleVariant::XP;
       const char* console = image.win7 ? "WIN7+" : "XP";
       bool fromImage = false;
       const lumo::TextEntry* text = lumo::FindTextEntry(image.name);

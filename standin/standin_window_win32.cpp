@@ -116,7 +116,7 @@ void RecordEvent(Instance& in, const std::string& what) {
 // The assistant's own image of a catalogue template, as a bitmap.
 HBITMAP BitmapOfCatalogueImage(const CatalogueImage& ci) {
   const lumo::EmbeddedImage* image =
-      lumo::ImageFor(ci.name, ci.win7 ? lumo::ConsoleVariant::kWin7 : lumo::ConsoleVariant::kXp);
+      lumo::ImageFor(ci.name, ci.win7 ? lumo::ConsoleVariant::Win7 : lumo::ConsoleVariant::XP);
   lumo::BmpGeometry geometry;
   if (!image || !lumo::CheckBmpHeader(image->bytes, image->size, geometry)) return nullptr;
   const auto* info = reinterpret_cast<const BITMAPINFO*>(image->bytes + lumo::kBmpFileHeaderBytes);

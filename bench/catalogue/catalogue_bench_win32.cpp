@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     lumo::ConsoleVariant variant;
     const char* name;
   };
-  for (const Variant& v : {Variant{lumo::ConsoleVariant::kXp, "XP"},
-                           Variant{lumo::ConsoleVariant::kWin7, "WIN7+"}}) {
+  for (const Variant& v : {Variant{lumo::ConsoleVariant::XP, "XP"},
+                           Variant{lumo::ConsoleVariant::Win7, "WIN7+"}}) {
     std::vector<double> times;
     size_t templates = 0;
     for (int i = 0; i < rounds; ++i) {

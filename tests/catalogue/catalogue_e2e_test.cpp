@@ -55,7 +55,7 @@ Box BoxOf(const PixelBuffer& image, uint32_t word, const Placed& p) {
 
 // One cell per template: pictures first, then texts, in catalogue order.
 std::vector<Placed> Layout(ConsoleVariant variant) {
-  const bool win7 = variant == ConsoleVariant::kWin7;
+  const bool win7 = variant == ConsoleVariant::Win7;
   std::vector<Placed> placed;
   auto next = [&](Placed p) {
     const int index = int(placed.size());
@@ -102,7 +102,7 @@ class CatalogueEndToEnd : public ::testing::TestWithParam<ConsoleVariant> {};
 
 TEST_P(CatalogueEndToEnd, EveryTemplateIsFoundWhereTheStandInDrewIt) {
   const ConsoleVariant variant = GetParam();
-  const bool win7 = variant == ConsoleVariant::kWin7;
+  const bool win7 = variant == ConsoleVariant::Win7;
   const TemplateSet set = BuildTemplateSet(variant);
   const std::vector<Placed> placed = Layout(variant);
   ASSERT_LE(placed.size(), size_t(kColumns * (kHeight / kCellHeight)));
@@ -166,9 +166,9 @@ TEST_P(CatalogueEndToEnd, EveryTemplateIsFoundWhereTheStandInDrewIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothConsoles, CatalogueEndToEnd,
-                         ::testing::Values(ConsoleVariant::kXp, ConsoleVariant::kWin7),
+                         ::testing::Values(ConsoleVariant::XP, ConsoleVariant::Win7),
                          [](const ::testing::TestParamInfo<ConsoleVariant>& info) {
-                           return info.param == ConsoleVariant::kXp ? "Xp" : "Win7";
+                           return info.param == ConsoleVariant::XP ? "Xp" : "Win7";
                          });
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST(Catalogue, NamesAreUniqueAndFollowTheirKind) {
 }
 
 TEST(Catalogue, EveryPictureImageHasItsSizeNoMaskPixelAndAWholeImageBox) {
-  for (ConsoleVariant variant : {ConsoleVariant::kXp, ConsoleVariant::kWin7}) {
-    const bool win7 = variant == ConsoleVariant::kWin7;
+  for (ConsoleVariant variant : {ConsoleVariant::XP, ConsoleVariant::Win7}) {
+    const bool win7 = variant == ConsoleVariant::Win7;
     for (const PictureEntry& entry : PictureCatalogue()) {
       const EmbeddedImage* image = ImageFor(entry.name, variant);
       if (!VariantHasPicture(entry, variant)) {
@@ -91,8 +91,8 @@ TEST(Catalogue, EveryPictureImageHasItsSizeNoMaskPixelAndAWholeImageBox) {
 TEST(Catalogue, Win7TextImagesHaveTheirSizeWithTheInkClearOfTheEdges) {
   int images = 0;
   for (const TextEntry& entry : TextCatalogue()) {
-    const EmbeddedImage* image = ImageFor(entry.name, ConsoleVariant::kWin7);
-    EXPECT_EQ(ImageFor(entry.name, ConsoleVariant::kXp), nullptr) << entry.name;
+    const EmbeddedImage* image = ImageFor(entry.name, ConsoleVariant::Win7);
+    EXPECT_EQ(ImageFor(entry.name, ConsoleVariant::XP), nullptr) << entry.name;
     const bool fromImage =
         entry.win7 == Win7Text::kImage || entry.win7 == Win7Text::kDrawnThenImage;
     if (!fromImage) {

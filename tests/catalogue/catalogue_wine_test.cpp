@@ -15,9 +15,9 @@ using namespace lumo;
 namespace {
 
 const TemplateSet& Set(ConsoleVariant variant) {
-  static const TemplateSet xp = BuildTemplateSet(ConsoleVariant::kXp);
-  static const TemplateSet win7 = BuildTemplateSet(ConsoleVariant::kWin7);
-  return variant == ConsoleVariant::kXp ? xp : win7;
+  static const TemplateSet xp = BuildTemplateSet(ConsoleVariant::XP);
+  static const TemplateSet win7 = BuildTemplateSet(ConsoleVariant::Win7);
+  return variant == ConsoleVariant::XP ? xp : win7;
 }
 
 bool SameGlyphs(const TextTemplate& a, const TextTemplate& b) {
@@ -33,8 +33,8 @@ bool SameGlyphs(const TextTemplate& a, const TextTemplate& b) {
 }  // namespace
 
 TEST(TemplateSet, EachConsoleBuildsEveryTemplateItHasAndOnlyThose) {
-  for (ConsoleVariant variant : {ConsoleVariant::kXp, ConsoleVariant::kWin7}) {
-    const bool win7 = variant == ConsoleVariant::kWin7;
+  for (ConsoleVariant variant : {ConsoleVariant::XP, ConsoleVariant::Win7}) {
+    const bool win7 = variant == ConsoleVariant::Win7;
     const TemplateSet& set = Set(variant);
     SCOPED_TRACE(win7 ? "WIN7+" : "XP");
     EXPECT_EQ(set.variant, variant);
@@ -64,8 +64,8 @@ TEST(TemplateSet, EachConsoleBuildsEveryTemplateItHasAndOnlyThose) {
       EXPECT_FALSE(set.Text(entry.name).points.empty()) << entry.name;
     }
   }
-  EXPECT_TRUE(Set(ConsoleVariant::kXp).Picture("pic_no_such_thing").lines.empty());
-  EXPECT_TRUE(Set(ConsoleVariant::kXp).Text("txt_no_such_thing").points.empty());
+  EXPECT_TRUE(Set(ConsoleVariant::XP).Picture("pic_no_such_thing").lines.empty());
+  EXPECT_TRUE(Set(ConsoleVariant::XP).Text("txt_no_such_thing").points.empty());
 }
 
 TEST(TemplateSet, DrawnTextsUseTheirRowsFontSettings) {
@@ -80,15 +80,15 @@ TEST(TemplateSet, DrawnTextsUseTheirRowsFontSettings) {
     style.bold = entry->bold;
     style.extraSpacing = entry->extra;
     ASSERT_TRUE(BuildTextTemplate(drawn, entry->text, "宋体", style)) << name;
-    EXPECT_TRUE(SameGlyphs(Set(ConsoleVariant::kXp).Text(name), drawn)) << name;
-    EXPECT_TRUE(SameGlyphs(Set(ConsoleVariant::kWin7).Text(name), drawn)) << name;
+    EXPECT_TRUE(SameGlyphs(Set(ConsoleVariant::XP).Text(name), drawn)) << name;
+    EXPECT_TRUE(SameGlyphs(Set(ConsoleVariant::Win7).Text(name), drawn)) << name;
   }
-  EXPECT_FALSE(SameGlyphs(Set(ConsoleVariant::kXp).Text("txt_attack"),
-                          Set(ConsoleVariant::kXp).Text("txt_attack_wide")));
+  EXPECT_FALSE(SameGlyphs(Set(ConsoleVariant::XP).Text("txt_attack"),
+                          Set(ConsoleVariant::XP).Text("txt_attack_wide")));
 }
 
 TEST(TemplateSet, MazeTitleAndMazeEntryDoNotMatchEachOthersDrawing) {
-  const TemplateSet& set = Set(ConsoleVariant::kXp);
+  const TemplateSet& set = Set(ConsoleVariant::XP);
   const char* names[] = {"txt_maze_title", "txt_maze_entry"};
   PixelBuffer drawings[2];
   for (int i = 0; i < 2; ++i) {
@@ -120,8 +120,8 @@ TEST(TemplateSet, Win7FarmEntryIsTheSingleCharacterFromItsImage) {
   style.size = -14;
   style.bold = 1;
   ASSERT_TRUE(BuildTextTemplate(farm, "农", "宋体", style));
-  const TextTemplate& win7 = Set(ConsoleVariant::kWin7).Text("txt_farm_entry");
-  const TextTemplate& xp = Set(ConsoleVariant::kXp).Text("txt_farm_entry");
+  const TextTemplate& win7 = Set(ConsoleVariant::Win7).Text("txt_farm_entry");
+  const TextTemplate& xp = Set(ConsoleVariant::XP).Text("txt_farm_entry");
   EXPECT_TRUE(SameGlyphs(win7, farm));
   EXPECT_FALSE(SameGlyphs(xp, farm));
   EXPECT_GT(xp.size.width, win7.size.width + 14) << "the XP one shows both characters";

@@ -114,6 +114,19 @@ TEST_P(ConsoleTest, OpensOnDailyPageWithDefaultsAndPositions) {
   EXPECT_EQ(console->Text("选择框27"), v == ConsoleVariant::XP ? "技能2(数字键2)" : "技能2");
 }
 
+TEST_P(ConsoleTest, BuildsItsOwnTemplateSetAtCreation) {
+  const TemplateSet& set = console->templates();
+  EXPECT_EQ(set.variant, GetParam());
+  // Every template of the variant is there and built: pictures hold their
+  // image, texts their points.
+  EXPECT_FALSE(set.pictures.empty());
+  EXPECT_FALSE(set.texts.empty());
+  for (const auto& [name, picture] : set.pictures) EXPECT_FALSE(picture.pixels.empty()) << name;
+  for (const auto& [name, text] : set.texts) EXPECT_FALSE(text.points.empty()) << name;
+  // The exp button is the WIN7+ console's own picture.
+  EXPECT_EQ(set.pictures.count("pic_exp_button"), GetParam() == ConsoleVariant::Win7 ? 1u : 0u);
+}
+
 TEST_P(ConsoleTest, PagesShowOnlyTheirControls) {
   const char* names[] = {"daily", "tech", "skills", "events", "run", "log"};
   for (int page = kPageDaily; page <= kPageLog; ++page) {
