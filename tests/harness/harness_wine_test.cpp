@@ -36,6 +36,9 @@ Image ReadBitmap(HDC dc, HBITMAP bmp, int width, int height) {
   return image;
 }
 
+// Why the last capture came out empty, for the failure message.
+std::string captureFailure;
+
 // The window's own picture through the render request, as the assistant takes it.
 Image CaptureWithPrintWindow(HWND window) {
   RECT r;
@@ -48,6 +51,10 @@ Image CaptureWithPrintWindow(HWND window) {
   BOOL printed = PrintWindow(window, mem, 0);
   SelectObject(mem, old);
   Image image = printed ? ReadBitmap(mem, bmp, w, h) : Image();
+  captureFailure = "window " + std::to_string(w) + " x " + std::to_string(h) + ", screen dc " +
+                   (screen ? "ok" : "none") + ", memory dc " + (mem ? "ok" : "none") +
+                   ", bitmap " + (bmp ? "ok" : "none") + ", PrintWindow " +
+                   (printed ? "ok" : "failed (" + std::to_string(GetLastError()) + ")");
   DeleteObject(bmp);
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
@@ -157,7 +164,7 @@ TEST(StandInCapture, CoveredGameWindowShowsTextPixelExact) {
 
   Image shot = CaptureWithPrintWindow(standIn.game());
   DestroyWindow(cover);
-  ASSERT_EQ(shot.width, 1000);
+  ASSERT_EQ(shot.width, 1000) << "capture failed: " << captureFailure;
   ASSERT_EQ(shot.height, 600);
   EXPECT_EQ(shot.at(10, 10), 0x4C3B2Au);
 

@@ -183,6 +183,51 @@ TEST(StartUp, HostStartedLateIsStillFound) {
   EXPECT_TRUE(assistant.WaitExit(code));
 }
 
+// Makes Wine report a Windows version to assistant.exe alone while it lives.
+class ReportedWindowsVersion {
+ public:
+  explicit ReportedWindowsVersion(const wchar_t* version) {
+    ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_,
+                          nullptr) == ERROR_SUCCESS &&
+          RegSetValueExW(key_, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                         DWORD((wcslen(version) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+  }
+  ~ReportedWindowsVersion() {
+    if (key_) RegCloseKey(key_);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  static constexpr const wchar_t* kKey = L"Software\\Wine\\AppDefaults\\assistant.exe";
+  HKEY key_ = nullptr;
+  bool ok_ = false;
+};
+
+TEST(StartUp, SystemVersionChoosesTheConsoleVariant) {
+  struct Case {
+    const wchar_t* version;
+    const char* titleEnd;
+  } cases[] = {{L"winxp64", "XP"}, {L"win7", "WIN7+"}, {L"win10", "WIN7+"}};
+  StandIn standIn;
+  lumo_test::StandInOptions options;
+  options.scenario = kScenario;
+  ASSERT_TRUE(standIn.Start(options));
+  for (const Case& c : cases) {
+    ReportedWindowsVersion reported(c.version);
+    ASSERT_TRUE(reported.ok());
+    Assistant assistant;
+    ASSERT_TRUE(assistant.Start());
+    HWND console = nullptr;
+    std::string title = std::string(kConsoleTitle) + c.titleEnd;
+    EXPECT_TRUE(WaitUntil([&] { return (console = assistant.Window(title)) != nullptr; }))
+        << "no console titled " << title;
+    if (console) PostMessageW(console, WM_CLOSE, 0, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(assistant.WaitExit(code));
+  }
+}
+
 TEST(StartUp, HostMissingAsksAfterTwentyLookupsAndEnds) {
   ASSERT_EQ(FindWindowW(L"_New_Lumo", nullptr), nullptr);
   struct Answer { WPARAM button; } answers[] = {{IDCANCEL}};
@@ -209,8 +254,9 @@ TEST(StartUp, HostMissingAsksAfterTwentyLookupsAndEnds) {
 
     HWND box = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowW(nullptr, L"Lumo提示您")) != nullptr; }));
-    // Twenty lookups 100 ms apart come first.
-    EXPECT_GE(GetTickCount() - assistant.started(), 1900u);
+    // Twenty lookups 100 ms apart come first (the last one 1900 ms after the
+    // first); the bound leaves room for the tick count's coarse steps.
+    EXPECT_GE(GetTickCount() - assistant.started(), 1700u);
     EXPECT_FALSE(IsWindowVisible(start));
     wchar_t text[256] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 256);
