@@ -1,10 +1,11 @@
 // Prints the log lines of the running assistant's console, for the demo and
 // for people watching a run from a shell:
 //
-//   console_log.exe [--wait TEXT] [--timeout SECONDS]
+//   console_log.exe [--wait TEXT] [--timeout SECONDS] [--rect yes]
 //
 // Waits (up to the time-out, default 30 s) for the console window and, with
-// --wait, for a log line containing TEXT; then prints every line as UTF-8.
+// --wait, for a log line containing TEXT; then prints every line as UTF-8
+// (with --rect, first the console's screen rectangle as "WxH+X+Y").
 // Exit code 0 when found, 1 on time-out.
 #include <windows.h>
 #include <shellapi.h>
@@ -49,10 +50,12 @@ int main() {
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   std::wstring wanted;
   unsigned timeoutMs = 30000;
+  bool printRect = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::wstring option = argv[i];
     if (option == L"--wait") wanted = argv[i + 1];
     else if (option == L"--timeout") timeoutMs = unsigned(std::wcstoul(argv[i + 1], nullptr, 10)) * 1000;
+    else if (option == L"--rect") printRect = std::wstring(argv[i + 1]) == L"yes";
   }
   LocalFree(argv);
 
@@ -69,6 +72,10 @@ int main() {
     }
     if (found || GetTickCount() - start > timeoutMs) break;
     Sleep(100);
+  }
+  RECT r;
+  if (printRect && console && GetWindowRect(console, &r)) {
+    std::printf("%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
   }
   for (const std::wstring& line : lines) PrintUtf8(line);
   if (!console) std::fprintf(stderr, "console_log: no console window\n");
