@@ -1,5 +1,7 @@
 #include "console/screen_saver_lock_win32.h"
 
+#include <atomic>
+
 namespace lumo {
 
 const char* const kScreenSaverCheckBox = "选择框19";
@@ -13,8 +15,25 @@ void ToggleScreenSaverBlock(ConsoleAccess& console) {
   console.AppendDateTimeLine(block ? kScreenSaverBlocked : kScreenSaverReleased, kKeepSelection);
 }
 
+namespace {
+
+std::atomic<HWND> lockedWindow{nullptr};
+
+void Enable(HWND window, bool enable) {
+  if (window && IsWindow(window)) EnableWindow(window, enable ? TRUE : FALSE);
+}
+
+}  // namespace
+
 void LockGameWindow(HWND game, bool locked) {
-  if (game && IsWindow(game)) EnableWindow(game, locked ? FALSE : TRUE);
+  if (locked) {
+    if (game && IsWindow(game)) lockedWindow.store(game, std::memory_order_relaxed);
+    Enable(game, false);
+    return;
+  }
+  Enable(game, true);
+  HWND previous = lockedWindow.exchange(nullptr, std::memory_order_relaxed);
+  if (previous != game) Enable(previous, true);
 }
 
 void ConsoleClosing(HWND game) {

@@ -19,7 +19,9 @@ void ToggleScreenSaverBlock(ConsoleAccess& console);
 
 // Disables (locked) or enables the game window: a disabled window gets none
 // of the user's clicks and keys, while messages posted to it still arrive.
-// A missing or vanished window is ignored.
+// Lifting the lock also enables the window that was locked, should the
+// stored game window have been cleared or replaced since (a search started
+// by the stop click clears it). A missing or vanished window is ignored.
 void LockGameWindow(HWND game, bool locked);
 
 // The console is closing: the game window is enabled again and the process

@@ -127,6 +127,15 @@ TEST_F(GameLockTest, UserClicksRefusedWhileLockedPostedClicksArrive) {
   EXPECT_FALSE(EverArrivedAt(40, 50));
 }
 
+// A stop that finds the stored game window cleared still enables the
+// window it locked.
+TEST_F(GameLockTest, LiftingEnablesTheLockedWindowWhenTheStoredOneIsGone) {
+  LockGameWindow(standIn.game(), true);
+  ASSERT_FALSE(IsWindowEnabled(standIn.game()));
+  LockGameWindow(nullptr, false);
+  EXPECT_TRUE(IsWindowEnabled(standIn.game()));
+}
+
 TEST_F(GameLockTest, MissingWindowIsIgnored) {
   LockGameWindow(nullptr, true);
   HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,

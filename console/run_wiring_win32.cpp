@@ -1,0 +1,104 @@
+#include "console/run_wiring_win32.h"
+
+#include <atomic>
+
+#include "console/background_mode_win32.h"
+#include "console/screen_saver_lock_win32.h"
+#include "engine/thread_runtime.h"
+#include "gamewindow/game_window_win32.h"
+#include "startup/host_window_win32.h"
+
+namespace lumo {
+
+namespace {
+
+// The console of the process with its engine. Consoles and engines are never
+// freed: threads that nobody joins may still reach them.
+struct Wiring {
+  ConsoleWindow* console = nullptr;
+  TaskEngine* engine = nullptr;
+  WNDPROC consoleProc = nullptr;
+};
+Wiring wiring;
+std::atomic<TaskEngine*> currentEngine{nullptr};
+
+void Tick(ConsoleTimer timer) {
+  if (TaskEngine* engine = currentEngine.load(std::memory_order_relaxed)) engine->OnTimerTick(timer);
+}
+
+LRESULT CALLBACK WiredConsoleProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  ConsoleWindow* console = wiring.console;
+  if (console && console->window() == window) {
+    if (message == WM_COMMAND && HIWORD(w) == BN_CLICKED && l != 0) {
+      HWND from = reinterpret_cast<HWND>(l);
+      if (from == console->Control(kStartButton)) {
+        wiring.engine->start_stop();
+      } else if (from == console->Control(kScreenSaverCheckBox)) {
+        ToggleScreenSaverBlock(*console);
+      } else if (from == console->Control(kBackgroundButton)) {
+        EnterBackground(*console);
+      }
+    } else if (message == WM_CLOSE) {
+      ConsoleClosing(GameWindowOf(console->variant()).window.load(std::memory_order_relaxed));
+    }
+  }
+  return CallWindowProcW(wiring.consoleProc, window, message, w, l);
+}
+
+}  // namespace
+
+HWND ConsoleRunServices::GameWindow() const {
+  return GameWindowOf(console_.variant()).window.load(std::memory_order_relaxed);
+}
+
+void ConsoleRunServices::StartGameWindowSearch() {
+  lastKnown_ = GameWindow();
+  StartGameWindowSearchThread(console_.variant(), console_);
+}
+
+// The search that the start click itself has just begun clears the stored
+// window before finding it again; the window it had is still the game's as
+// long as it exists, so the click is not refused for it.
+bool ConsoleRunServices::GameWindowKnown() {
+  if (HWND game = GameWindow()) {
+    lastKnown_ = game;
+    return true;
+  }
+  return lastKnown_ != nullptr && IsWindow(lastKnown_);
+}
+
+void ConsoleRunServices::EnableGameWindow(bool enable) {
+  HWND game = GameWindow();
+  if (!game && lastKnown_ && IsWindow(lastKnown_)) game = lastKnown_;
+  LockGameWindow(game, !enable);
+}
+
+void ConsoleRunServices::ShowMessageBox(const std::string& text) {
+  ::lumo::ShowMessageBox(text, MB_OK);
+}
+
+void ConsoleRunServices::SaveSettings() { ::lumo::SaveSettings(console_, settingsPath_); }
+
+void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
+  static ThreadRuntime runtime;
+  auto* services = new ConsoleRunServices(console, settingsPath);
+  wiring.console = &console;
+  wiring.engine = new TaskEngine(console, runtime, *services);
+  currentEngine.store(wiring.engine, std::memory_order_relaxed);
+
+  LoadSettings(console, settingsPath);
+
+  SetTimerWork(ConsoleTimer::ReturnToCity, [] { Tick(ConsoleTimer::ReturnToCity); });
+  SetTimerWork(ConsoleTimer::BossClock, [] { Tick(ConsoleTimer::BossClock); });
+  SetTimerWork(ConsoleTimer::SideDuty, [] { Tick(ConsoleTimer::SideDuty); });
+
+  auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(console.window(), GWLP_WNDPROC));
+  if (current != WiredConsoleProc) {
+    wiring.consoleProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        console.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WiredConsoleProc)));
+  }
+}
+
+TaskEngine* CurrentEngine() { return currentEngine.load(std::memory_order_relaxed); }
+
+}  // namespace lumo

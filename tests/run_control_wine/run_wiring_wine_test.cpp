@@ -1,0 +1,163 @@
+// The task engine on the real console: the start button starts and stops a
+// run against the stand-in's game window, locking and saving as the boxes
+// say; the screen-saver box and the background button reach their handlers;
+// a new console loads the saved options.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/background_mode_win32.h"
+#include "console/console_win32.h"
+#include "console/run_wiring_win32.h"
+#include "gamewindow/game_window_win32.h"
+#include "startup/host_window_win32.h"
+#include "tests/support/standin_process.h"
+
+namespace lumo {
+namespace {
+
+using lumo_test::WaitUntil;
+
+std::vector<std::string> LogLines(ConsoleWindow& console) {
+  HWND list = console.Control("列表框1");
+  std::vector<std::string> lines;
+  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(length));
+    lines.push_back(Narrow(text));
+  }
+  return lines;
+}
+
+bool HasLineEndingWith(ConsoleWindow& console, const std::string& end) {
+  for (const std::string& line : LogLines(console)) {
+    if (line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int CountLinesEndingWith(ConsoleWindow& console, const std::string& end) {
+  int n = 0;
+  for (const std::string& line : LogLines(console)) {
+    if (line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0) ++n;
+  }
+  return n;
+}
+
+class RunWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings = Narrow(lumo_test::TempFilePath(L"Lumo_or") + L".ini");
+    lumo_test::StandInOptions options;
+    options.scenario = "scene city\nfill 0 0 2000 2000 0x203040\n";
+    ASSERT_TRUE(standIn.Start(options));
+    Open();
+  }
+  void TearDown() override {
+    Close();
+    DeleteFileA(settings.c_str());
+  }
+  void Open() {
+    console = ConsoleWindow::Create(ConsoleVariant::XP);
+    ASSERT_NE(console, nullptr);
+    WireConsole(*console, settings);
+    // The creation's own search finds the stand-in's game window.
+    ASSERT_TRUE(WaitUntil([&] {
+      return GameWindowOf(ConsoleVariant::XP).window.load() == standIn.game() &&
+             console->Title() == console->NormalTitle();
+    }, 20000));
+  }
+  void Close() {
+    if (!console) return;
+    if (console->Text("按钮1") == "停止") Click("按钮1");
+    DestroyWindow(console->window());
+    console = nullptr;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+  void Click(const char* control) { SendMessageW(console->Control(control), BM_CLICK, 0, 0); }
+  void Check(const char* control, bool checked) {
+    SendMessageW(console->Control(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+
+  lumo_test::StandIn standIn;
+  ConsoleWindow* console = nullptr;
+  std::string settings;
+};
+
+TEST_F(RunWiringTest, StartLocksAndSavesStopUnlocks) {
+  Check("选择框2", true);    // 升级建筑
+  Check("选择框30", true);   // 锁屏
+  Check("选择框21", true);   // 是否记忆配置
+  Click("按钮1");
+  EXPECT_EQ(console->Text("按钮1"), "停止");
+  EXPECT_TRUE(HasLineEndingWith(*console, "]升级城市运行中"));
+  EXPECT_TRUE(HasLineEndingWith(*console, "]已保存最新配置文件"));
+  EXPECT_FALSE(IsWindowEnabled(standIn.game()));
+  char value[16] = {};
+  GetPrivateProfileStringA(ToAnsi("选择框配置文件").c_str(), ToAnsi("Lumo选择框配置21").c_str(), "",
+                           value, sizeof value, settings.c_str());
+  EXPECT_STREQ(value, "1");
+
+  // The chain moves on: the building task, checked but without routines,
+  // idles on its step; the timers tick without handlers.
+  Click("按钮1");
+  EXPECT_EQ(console->Text("按钮1"), "开始");
+  EXPECT_TRUE(HasLineEndingWith(*console, "]挂机停止"));
+  EXPECT_TRUE(IsWindowEnabled(standIn.game()));
+}
+
+TEST_F(RunWiringTest, UncheckedBuildingHandsOverWithoutLockOrSave) {
+  Check("选择框2", false);   // 升级建筑
+  Check("选择框6", true);    // 征收
+  Check("选择框30", false);
+  Check("选择框21", false);
+  Click("按钮1");
+  EXPECT_EQ(console->Text("按钮1"), "停止");
+  EXPECT_TRUE(IsWindowEnabled(standIn.game()));
+  // 1600 ms later the building dispatcher hands over to the tax task.
+  EXPECT_TRUE(WaitUntil([&] { return HasLineEndingWith(*console, "]征收中"); }, 15000));
+  EXPECT_FALSE(HasLineEndingWith(*console, "]升级城市运行中"));
+  EXPECT_FALSE(HasLineEndingWith(*console, "]已保存最新配置文件"));
+  EXPECT_EQ(GetFileAttributesA(settings.c_str()), INVALID_FILE_ATTRIBUTES);
+  Click("按钮1");
+  EXPECT_EQ(CountLinesEndingWith(*console, "]挂机停止"), 1);
+}
+
+// Saved on one start, the options come back in the next console.
+TEST_F(RunWiringTest, NextConsoleLoadsTheSavedOptions) {
+  Check("选择框21", true);
+  Check("选择框7", false);   // 农场
+  SendMessageW(console->Control("组合框7"), CB_SETCURSEL, 2, 0);
+  Click("按钮1");
+  Close();
+  Open();
+  EXPECT_TRUE(console->IsChecked("选择框21"));
+  EXPECT_FALSE(console->IsChecked("选择框7"));
+  EXPECT_EQ(console->ComboIndex("组合框7"), 2);
+}
+
+TEST_F(RunWiringTest, ScreenSaverBoxAndBackgroundButton) {
+  Click("选择框19");
+  EXPECT_TRUE(HasLineEndingWith(*console, "        拦截屏保"));
+  Click("选择框19");
+  EXPECT_TRUE(HasLineEndingWith(*console, "        关闭拦截"));
+  Click("后台按钮");
+  EXPECT_FALSE(IsWindowVisible(console->window()));
+  EXPECT_EQ(console->Text("后台按钮"), "前台/F8");
+  SendMessageW(console->window(), kTrayCallbackMessage, kTrayIconId, WM_LBUTTONDOWN);
+  EXPECT_TRUE(IsWindowVisible(console->window()));
+  EXPECT_EQ(console->Text("后台按钮"), "后台/F8");
+}
+
+}  // namespace
+}  // namespace lumo
