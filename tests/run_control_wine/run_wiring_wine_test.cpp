@@ -146,6 +146,21 @@ TEST_F(RunWiringTest, NextConsoleLoadsTheSavedOptions) {
   EXPECT_EQ(console->ComboIndex("组合框7"), 2);
 }
 
+// A settings file that cannot be written (a folder in its place): the start
+// goes on and still reports the save.
+TEST_F(RunWiringTest, UnwritableSettingsStillLogTheSave) {
+  Close();
+  ASSERT_TRUE(CreateDirectoryA(settings.c_str(), nullptr));
+  Open();
+  Check("选择框21", true);
+  Click("按钮1");
+  EXPECT_EQ(console->Text("按钮1"), "停止");
+  EXPECT_TRUE(HasLineEndingWith(*console, "]已保存最新配置文件"));
+  EXPECT_TRUE(GetFileAttributesA(settings.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+  Close();
+  RemoveDirectoryA(settings.c_str());
+}
+
 TEST_F(RunWiringTest, ScreenSaverBoxAndBackgroundButton) {
   Click("选择框19");
   EXPECT_TRUE(HasLineEndingWith(*console, "        拦截屏保"));
