@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/background_mode_win32.h"
@@ -172,6 +174,52 @@ TEST_F(RunWiringTest, ScreenSaverBoxAndBackgroundButton) {
   SendMessageW(console->window(), kTrayCallbackMessage, kTrayIconId, WM_LBUTTONDOWN);
   EXPECT_TRUE(IsWindowVisible(console->window()));
   EXPECT_EQ(console->Text("后台按钮"), "后台/F8");
+}
+
+// Before any game window is found the start button only shows the reminder
+// and changes nothing.
+TEST(RunWiringWithoutGame, StartShowsTheReminderAndChangesNothing) {
+  ConsoleWindow* console = ConsoleWindow::Create(ConsoleVariant::XP);
+  ASSERT_NE(console, nullptr);
+  WireConsole(*console, Narrow(lumo_test::TempFilePath(L"Lumo_or") + L".ini"));
+  ASSERT_TRUE(WaitUntil([] { return GameWindowOf(ConsoleVariant::XP).window.load() == nullptr; }));
+  const LRESULT linesBefore = SendMessageW(console->Control("列表框1"), LB_GETCOUNT, 0, 0);
+
+  // The message box is modal on this thread; another thread reads and closes it.
+  std::atomic<bool> stop{false};
+  std::string shown;
+  std::thread closer([&] {
+    while (!stop.load()) {
+      HWND box = FindWindowW(L"#32770", nullptr);
+      DWORD pid = 0;
+      if (box) GetWindowThreadProcessId(box, &pid);
+      if (box && pid == GetCurrentProcessId()) {
+        wchar_t text[256] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 256);
+        shown = Narrow(text);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(20);
+    }
+  });
+  SendMessageW(console->Control("按钮1"), BM_CLICK, 0, 0);
+  stop = true;
+  closer.join();
+  EXPECT_EQ(shown, "请先进入游戏后打开辅助");
+  EXPECT_EQ(console->Text("按钮1"), "开始");
+  EXPECT_EQ(SendMessageW(console->Control("列表框1"), LB_GETCOUNT, 0, 0), linesBefore);
+
+  // A game to find ends the console's search before the console goes.
+  lumo_test::StandIn standIn;
+  lumo_test::StandInOptions options;
+  options.scenario = "scene city\nfill 0 0 2000 2000 0x203040\n";
+  ASSERT_TRUE(standIn.Start(options));
+  EXPECT_TRUE(WaitUntil([&] { return console->Title() == console->NormalTitle(); }, 20000));
+  DestroyWindow(console->window());
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
 }
 
 }  // namespace
