@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "console/console_win32.h"
+#include "console/run_wiring_win32.h"
 #include "startup/host_window_win32.h"
 #include "startup/process_state.h"
 #include "startup/skin_win32.h"
@@ -123,7 +124,10 @@ void PumpFor(DWORD milliseconds) {
 }
 
 void OpenConsole() {
-  ConsoleWindow::Create(ChooseConsole(static_cast<uint16_t>(GetVersion() & 0xFFFF)));
+  ConsoleWindow* console =
+      ConsoleWindow::Create(ChooseConsole(static_cast<uint16_t>(GetVersion() & 0xFFFF)));
+  // Settings, run control and the console's events.
+  if (console) WireConsole(*console);
 }
 
 void WaitForHost(HWND start) {
