@@ -42,7 +42,10 @@ std::string captureFailure;
 // The window's own picture through the render request, as the assistant takes it.
 Image CaptureWithPrintWindow(HWND window) {
   RECT r;
-  GetWindowRect(window, &r);
+  if (!lumo_test::WaitForWindowRect(window, r)) {
+    captureFailure = "no window rectangle";
+    return Image();
+  }
   int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
