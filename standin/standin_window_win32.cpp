@@ -344,9 +344,10 @@ struct ThreadStart {
 
 DWORD WINAPI StandInThread(void* param) {
   auto* start = static_cast<ThreadStart*>(param);
-  start->ok = CreateStandIn(*start->options, *start->running, *start->error);
-  SetEvent(start->ready);   // start is gone after this
-  if (!start->ok) return 2;
+  const bool ok = CreateStandIn(*start->options, *start->running, *start->error);
+  start->ok = ok;
+  SetEvent(start->ready);   // the starter's record may be gone from here on
+  if (!ok) return 2;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
