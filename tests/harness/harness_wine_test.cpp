@@ -42,10 +42,7 @@ std::string captureFailure;
 // The window's own picture through the render request, as the assistant takes it.
 Image CaptureWithPrintWindow(HWND window) {
   RECT r;
-  if (!lumo_test::WaitForWindowRect(window, r)) {
-    captureFailure = "no window rectangle";
-    return Image();
-  }
+  GetWindowRect(window, &r);
   int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);

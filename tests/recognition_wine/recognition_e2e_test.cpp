@@ -36,7 +36,7 @@ std::string Narrow(const std::wstring& wide) {
 // The window's image as 0x00RRGGBB words masked to five bits per channel.
 PixelBuffer OwnCapture(HWND window) {
   RECT r;
-  if (!lumo_test::WaitForWindowRect(window, r)) return PixelBuffer();
+  GetWindowRect(window, &r);
   int w = r.right - r.left, h = r.bottom - r.top;
   PixelBuffer image;
   HDC screen = GetDC(nullptr);

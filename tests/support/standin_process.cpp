@@ -66,11 +66,6 @@ bool WaitUntil(const std::function<bool()>& predicate, unsigned timeoutMs) {
   }
 }
 
-bool WaitForWindowRect(HWND window, RECT& rect, unsigned timeoutMs) {
-  rect = RECT{};
-  return WaitUntil([&] { return GetWindowRect(window, &rect) != 0; }, timeoutMs);
-}
-
 StandIn::~StandIn() { Stop(); }
 
 static HWND FindChain(HWND host, const wchar_t* const* chain) {

@@ -26,10 +26,6 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 // until it holds or timeoutMs passes. Returns the predicate's last answer.
 bool WaitUntil(const std::function<bool()>& predicate, unsigned timeoutMs = 10000);
 
-// The window's rectangle. Right after a window of another thread appears,
-// Wine can briefly fail to answer; this waits (up to timeoutMs) for an answer.
-bool WaitForWindowRect(HWND window, RECT& rect, unsigned timeoutMs = 5000);
-
 // One line of the stand-in's record.
 struct Recorded {
   unsigned long ms = 0;
