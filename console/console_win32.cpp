@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "console/log_lines.h"
+#include "engine/log_lines.h"
 #include "gamewindow/game_window_win32.h"
 #include "startup/host_window_win32.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/console_access.h"
+#include "engine/console_access.h"
 #include "console/console_layout.h"
 #include "recognition/catalogue_win32.h"
 

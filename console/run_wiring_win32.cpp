@@ -6,6 +6,9 @@
 #include "console/screen_saver_lock_win32.h"
 #include "engine/thread_runtime.h"
 #include "gamewindow/game_window_win32.h"
+#include "input/input_device_win32.h"
+#include "routines/game_win32.h"
+#include "routines/routine_wiring.h"
 #include "startup/host_window_win32.h"
 
 namespace lumo {
@@ -84,6 +87,15 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   auto* services = new ConsoleRunServices(console, settingsPath);
   wiring.console = &console;
   wiring.engine = new TaskEngine(console, runtime, *services);
+
+  // The routines play the console variant's game window with its templates
+  // and input device.
+  const ConsoleVariant variant = console.variant();
+  auto* game = new WindowGame(variant, console.templates(),
+                              variant == ConsoleVariant::Win7 ? win7InputDevice : xpInputDevice,
+                              GameWindowOf(variant));
+  auto* context = new RoutineContext{*game, console, runtime};
+  PlugRoutines(wiring.engine->routines(), *context);
   currentEngine.store(wiring.engine, std::memory_order_relaxed);
 
   LoadSettings(console, settingsPath);

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "console/console_access.h"
+#include "engine/console_access.h"
 
 namespace lumo {
 

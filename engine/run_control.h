@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console_access.h"
+#include "engine/console_access.h"
 #include "engine/runtime.h"
 #include "engine/task_chain.h"
 

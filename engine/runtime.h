@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "console/log_lines.h"
+#include "engine/log_lines.h"
 
 namespace lumo {
 

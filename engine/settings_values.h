@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console_access.h"
+#include "engine/console_access.h"
 
 namespace lumo {
 

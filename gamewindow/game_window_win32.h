@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "console/console_access.h"
+#include "engine/console_access.h"
 #include "console/console_layout.h"
 #include "gamewindow/game_window.h"
 

@@ -57,7 +57,8 @@ bool ParseNumber(const std::string& word, long long min, long long max, long lon
 
 class Parser {
  public:
-  explicit Parser(const std::string& fileName) : fileName_(fileName) {}
+  Parser(const std::string& fileName, bool win7Console)
+      : fileName_(fileName), win7Console_(win7Console) {}
 
   ParseResult Run(const std::string& text) {
     std::istringstream in(text);
@@ -189,6 +190,10 @@ class Parser {
         image.win7 = true;
         if (!NextWord(line, pos, image.name)) return Bad(std::string("missing template name; expected: ") + usage);
       }
+      // Drawn for the WIN7+ console, every line takes that console's form; a
+      // colour given for the XP console's drawing is then not needed.
+      const bool anyConsoleLine = !image.win7;
+      if (win7Console_) image.win7 = true;
       const auto variant = image.win7 ? lumo::ConsoleVariant::Win7 : lumo::ConsoleVariant::XP;
       const char* console = image.win7 ? "WIN7+" : "XP";
       bool fromImage = false;
@@ -205,6 +210,13 @@ class Parser {
         return Bad("no template named '" + image.name + "'");
       }
       long long colour[1] = {0}, xy[2];
+      if (fromImage && anyConsoleLine && win7Console_) {
+        size_t probe = pos;
+        std::string skipped;
+        int count = 0;
+        while (NextWord(line, probe, skipped)) ++count;
+        if (count == 3 && !Numbers(line, pos, 1, 0, 0xFFFFFF, usage, colour)) return false;
+      }
       if (!fromImage && !Numbers(line, pos, 1, 0, 0xFFFFFF, usage, colour)) return false;
       if (!Numbers(line, pos, 2, -kCoord, kCoord, usage, xy)) return false;
       if (NextWord(line, pos, word)) return Bad("unexpected '" + word + "'; expected: " + usage);
@@ -251,6 +263,7 @@ class Parser {
   }
 
   std::string fileName_;
+  bool win7Console_;
   int lineNo_ = 0;
   std::string error_;
   ParseResult result_;
@@ -259,8 +272,9 @@ class Parser {
 
 }  // namespace
 
-ParseResult ParseScenario(const std::string& text, const std::string& fileName) {
-  return Parser(fileName).Run(text);
+ParseResult ParseScenario(const std::string& text, const std::string& fileName,
+                          bool win7Console) {
+  return Parser(fileName, win7Console).Run(text);
 }
 
 }  // namespace standin

@@ -84,6 +84,11 @@ struct ParseResult {
 };
 
 // Parses the text of a scenario file; fileName only serves error messages.
-ParseResult ParseScenario(const std::string& text, const std::string& fileName);
+// With win7Console every `template` line draws the WIN7+ console's form, as
+// if it said `template win7`, and a colour written for the XP console's
+// drawing of an image text is accepted and not used: one scenario serves
+// both consoles.
+ParseResult ParseScenario(const std::string& text, const std::string& fileName,
+                          bool win7Console = false);
 
 }  // namespace standin

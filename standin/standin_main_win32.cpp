@@ -15,8 +15,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: game_standin --scenario FILE [--chain flash|chromium] [--size WxH] [--pos X,Y] "
-    "[--record FILE]";
+    "usage: game_standin --scenario FILE [--chain flash|chromium] [--console xp|win7] "
+    "[--size WxH] [--pos X,Y] [--record FILE]";
 
 [[noreturn]] void Die(const std::string& message) {
   std::fprintf(stderr, "game_standin: %s\n", message.c_str());

@@ -291,14 +291,14 @@ std::wstring DirectoryOf(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-bool LoadScenario(const std::wstring& path, Instance& in, std::string& error) {
+bool LoadScenario(const std::wstring& path, bool win7Console, Instance& in, std::string& error) {
   std::string text;
   std::string name = Narrow(path);
   if (!ReadWholeFile(path, text)) {
     error = name + ": cannot read the scenario file";
     return false;
   }
-  ParseResult parsed = ParseScenario(text, name);
+  ParseResult parsed = ParseScenario(text, name, win7Console);
   if (!parsed.ok) {
     error = parsed.error;
     return false;
@@ -391,6 +391,8 @@ bool ParseWindowOptions(const wchar_t* commandLine, WindowOptions& o, std::strin
       o.recordPath = value;
     } else if (arg == L"--chain" && (value == L"flash" || value == L"chromium")) {
       o.chromium = value == L"chromium";
+    } else if (arg == L"--console" && (value == L"xp" || value == L"win7")) {
+      o.win7Console = value == L"win7";
     } else if (arg == L"--size") {
       if (!ParsePair(value.c_str(), L'x', o.width, o.height) || o.width <= 0 || o.height <= 0)
         error = "bad --size";
@@ -407,7 +409,7 @@ bool ParseWindowOptions(const wchar_t* commandLine, WindowOptions& o, std::strin
 
 bool CreateStandIn(const WindowOptions& options, Running& running, std::string& error) {
   auto in = std::make_unique<Instance>();
-  if (!LoadScenario(options.scenarioPath, *in, error)) return false;
+  if (!LoadScenario(options.scenarioPath, options.win7Console, *in, error)) return false;
   in->width = options.width;
   in->height = options.height;
   in->startTick = GetTickCount();

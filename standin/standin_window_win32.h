@@ -18,13 +18,14 @@ struct WindowOptions {
   std::wstring scenarioPath;   // the scenario file (UTF-8 text)
   std::wstring recordPath;     // where received input is recorded; empty = nowhere
   bool chromium = false;       // the Chromium class chain instead of the Flash chain
+  bool win7Console = false;    // templates drawn as the WIN7+ console knows them
   int width = 1000, height = 600;   // the game window's size
   int x = 0, y = 0;                 // the host window's position
 };
 
 // Reads the command-line options (--scenario FILE, --record FILE,
-// --chain flash|chromium, --size WxH, --pos X,Y) from a command line whose
-// first word is a program name. On failure returns false with error set.
+// --chain flash|chromium, --console xp|win7, --size WxH, --pos X,Y) from a
+// command line whose first word is a program name. On failure returns false with error set.
 bool ParseWindowOptions(const wchar_t* commandLine, WindowOptions& options, std::string& error);
 
 // Windows of one running stand-in.

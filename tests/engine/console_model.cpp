@@ -1,7 +1,7 @@
 #include "console_model.h"
 
 #include "console/console_layout.h"
-#include "console/log_lines.h"
+#include "engine/log_lines.h"
 
 namespace lumo {
 
@@ -43,10 +43,10 @@ void ConsoleModel::SetText(const std::string& control, const std::string& text) 
   std::lock_guard<std::mutex> lock(mutex_);
   text_[control] = text;
 }
-void ConsoleModel::AppendLine(const std::string& line, int) {
+void ConsoleModel::AppendLine(const std::string& line, int selection) {
   int64_t now = runtime_.NowMs();
   std::lock_guard<std::mutex> lock(mutex_);
-  lines_.push_back({now, line});
+  lines_.push_back({now, line, selection});
 }
 void ConsoleModel::AppendClockLine(const std::string& message, int selection) {
   AppendLine(ClockLine(runtime_.LocalNow(), message), selection);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console_access.h"
+#include "engine/console_access.h"
 #include "engine/runtime.h"
 #include "engine/settings_values.h"
 
@@ -18,6 +18,7 @@ namespace lumo {
 struct LoggedLine {
   int64_t ms;
   std::string text;
+  int selection;  // what the writer asked to select afterwards
 };
 
 class ConsoleModel : public ConsoleAccess, public SettingsTarget {

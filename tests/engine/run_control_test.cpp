@@ -106,7 +106,11 @@ TEST_F(RunControl, EntryLinesOfAWholeLapComeInOrderAtTheirTimes) {
   engine.start_stop();
   Advance(128'600);
   // A task that walks n routine steps hands over after n + 1 periods.
-  const std::vector<LoggedLine> expected = {
+  struct Expected {
+    int64_t ms;
+    const char* text;
+  };
+  const std::vector<Expected> expected = {
       {0, "[8:0]升级城市运行中"},        {11'200, "[8:0]征收中"},
       {17'600, "[8:0]升级科技中"},       {30'400, "[8:0]竞技中"},
       {36'800, "[8:0]招兵中"},           {43'200, "[8:0]查看申请好友中"},

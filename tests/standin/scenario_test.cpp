@@ -163,3 +163,34 @@ TEST(Scenario, RefusesTemplatesTheConsoleDoesNotHave) {
     EXPECT_EQ(result.error, c.error) << c.text;
   }
 }
+
+// One scenario for both consoles: for the WIN7+ console every template line
+// takes that console's form, and the XP colour of an image text is not used.
+TEST(Scenario, DrawnForTheWin7ConsoleEveryTemplateTakesItsForm) {
+  const char* text =
+      "scene a\n"
+      "template txt_can_levy 0x25EF04 10 20\n"
+      "template txt_arena_title 0xFFFFFF 1 2\n"
+      "template pic_coord_digit_5 3 4\n"
+      "template win7 txt_time_required 5 6\n";
+  auto result = ParseScenario(text, "t.scn", true);
+  ASSERT_TRUE(result.ok) << result.error;
+  const auto& elements = result.scenario.scenes.at(0).elements;
+  ASSERT_EQ(elements.size(), 4u);
+  auto levy = std::get<standin::CatalogueImage>(elements[0].item);
+  EXPECT_TRUE(levy.win7);
+  EXPECT_EQ(levy.x, 10);
+  EXPECT_EQ(levy.y, 20);
+  // A text the WIN7+ console draws like the XP one stays a drawn text.
+  auto arena = std::get<standin::Text>(elements[1].item);
+  EXPECT_EQ(arena.colour, 0xFFFFFFu);
+  EXPECT_TRUE(std::get<standin::CatalogueImage>(elements[2].item).win7);
+  auto time = std::get<standin::CatalogueImage>(elements[3].item);
+  EXPECT_EQ(time.x, 5);
+  EXPECT_EQ(time.y, 6);
+
+  auto xp = ParseScenario(text, "t.scn", false);
+  ASSERT_TRUE(xp.ok) << xp.error;
+  EXPECT_FALSE(std::get<standin::CatalogueImage>(xp.scenario.scenes[0].elements[2].item).win7);
+  EXPECT_EQ(std::get<standin::Text>(xp.scenario.scenes[0].elements[0].item).utf8, "可征收");
+}

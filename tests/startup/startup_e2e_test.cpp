@@ -7,6 +7,7 @@
 #include <string>
 
 #include "startup/host_window_win32.h"
+#include "tests/support/assistant_run.h"
 #include "tests/support/standin_process.h"
 
 using lumo_test::StandIn;
@@ -183,26 +184,7 @@ TEST(StartUp, HostStartedLateIsStillFound) {
   EXPECT_TRUE(assistant.WaitExit(code));
 }
 
-// Makes Wine report a Windows version to assistant.exe alone while it lives.
-class ReportedWindowsVersion {
- public:
-  explicit ReportedWindowsVersion(const wchar_t* version) {
-    ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_,
-                          nullptr) == ERROR_SUCCESS &&
-          RegSetValueExW(key_, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                         DWORD((wcslen(version) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
-  }
-  ~ReportedWindowsVersion() {
-    if (key_) RegCloseKey(key_);
-    RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  static constexpr const wchar_t* kKey = L"Software\\Wine\\AppDefaults\\assistant.exe";
-  HKEY key_ = nullptr;
-  bool ok_ = false;
-};
+using lumo_test::ReportedWindowsVersion;
 
 TEST(StartUp, SystemVersionChoosesTheConsoleVariant) {
   struct Case {

@@ -76,9 +76,10 @@ static HWND FindChain(HWND host, const wchar_t* const* chain) {
 
 static std::wstring StandInArguments(const std::wstring& scenario, const std::wstring& record,
                                      const StandInOptions& options) {
-  wchar_t args[96];
-  std::swprintf(args, 96, L" --size %dx%d --pos %d,%d --chain %ls", options.width,
-                options.height, options.x, options.y, options.chromium ? L"chromium" : L"flash");
+  wchar_t args[128];
+  std::swprintf(args, 128, L" --size %dx%d --pos %d,%d --chain %ls --console %ls", options.width,
+                options.height, options.x, options.y, options.chromium ? L"chromium" : L"flash",
+                options.win7Console ? L"win7" : L"xp");
   return L"--scenario \"" + scenario + L"\" --record \"" + record + L"\"" + args;
 }
 
@@ -93,6 +94,7 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
     window.scenarioPath = scenarioPath_;
     window.recordPath = recordPath_;
     window.chromium = options.chromium;
+    window.win7Console = options.win7Console;
     window.width = options.width;
     window.height = options.height;
     window.x = options.x;

@@ -48,6 +48,9 @@ struct StandInOptions {
   // process of their own. Under Wine only a window of the capturing process
   // can be captured, so capture tests need this.
   bool inProcess = false;
+  // Templates drawn as the WIN7+ console knows them (see the stand-in's
+  // --console option).
+  bool win7Console = false;
 };
 
 class StandIn {

@@ -1,4 +1,4 @@
-#include "console/log_lines.h"
+#include "engine/log_lines.h"
 
 #include <ctime>
 

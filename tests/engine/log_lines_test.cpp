@@ -2,7 +2,7 @@
 // where a selection request lands.
 #include <gtest/gtest.h>
 
-#include "console/log_lines.h"
+#include "engine/log_lines.h"
 
 namespace lumo {
 namespace {

@@ -1,0 +1,92 @@
+#include "routines/friends_daily.h"
+
+namespace lumo {
+
+std::atomic<int32_t> friends_tick{0};
+
+namespace {
+
+constexpr int kTask = 5;
+constexpr TaskStep kEnd = 5;
+
+// Step 1 gives up after five misses and leaves the counter one short of the
+// limit, so later passes give up on their second miss.
+constexpr int32_t kFriendMisses = 4;
+constexpr int32_t kGiveUpValue = 3;
+
+// The daily-task button from the task window's title.
+constexpr int32_t kDailyDx = 163, kDailyDy = 492;
+
+}  // namespace
+
+// Every search of this task covers the screen-sized region.
+void friends_open(RoutineContext& context) {
+  if (friends_tick > kFriendMisses) {
+    friends_tick = kGiveUpValue;
+    friends_step = 3;  // the call goes on
+  }
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (call.Picture("pic_friend_button", call.Screen(), kRowsUp, p)) {
+    context.game.click(p);
+    friends_tick = 0;
+    friends_step = 2;
+  } else {
+    ++friends_tick;
+  }
+}
+
+void friends_accept(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (call.Text("txt_accept_all", kAnyInkColour, call.Screen(), kRowsUp, p)) {
+    context.game.click(p);
+    context.console.AppendClockLine("]处理好友申请");
+  }
+  context.game.sleep(500);
+  context.game.key_press(kEsc);
+  friends_step = 3;
+}
+
+void friends_hand_in(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (call.Text("txt_hand_in_char", kHandInGreen, call.Screen(), kRowsUp, p)) {
+    context.game.click(p);  // one task per call
+  } else {
+    friends_step = 4;
+  }
+}
+
+void friends_daily_task(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (call.Text("txt_task_title", kAnyInkColour, call.Screen(), kRowsUp, p)) {
+    context.game.click(Offset(p, kDailyDx, kDailyDy));
+    context.console.AppendClockLine("]完成日常任务");
+  }
+  context.game.sleep(800);
+  context.game.key_press(kEsc);
+  friends_step = 7;
+}
+
+void friends_reward_tabs(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (call.Picture("pic_beige_tab_a", call.Screen(), kRowsUp, p) ||
+      call.Picture("pic_beige_tab_b", call.Screen(), kRowsUp, p)) {
+    context.game.click(p);  // one tab per call
+  } else {
+    friends_step = kEnd;
+  }
+}
+
+void PlugFriendsDaily(RoutineTable& table, RoutineContext& context) {
+  table.Set(kTask, 1, [&context] { friends_open(context); });
+  table.Set(kTask, 2, [&context] { friends_accept(context); });
+  table.Set(kTask, 3, [&context] { friends_hand_in(context); });
+  table.Set(kTask, 4, [&context] { friends_daily_task(context); });
+  table.Set(kTask, 7, [&context] { friends_reward_tabs(context); });
+}
+
+}  // namespace lumo

@@ -1,0 +1,93 @@
+// The game seam: everything a routine sees of the game and does to it. The
+// assistant's implementation captures the console variant's game window and
+// drives it with that variant's input device; tests use a scripted game on a
+// virtual clock. Routines never reach the game any other way.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gamewindow/game_window.h"
+#include "input/key_tables.h"
+#include "recognition/pixel_buffer.h"
+#include "startup/console_variant.h"
+
+namespace lumo {
+
+// A text template built at run time in the game's font ("宋体"), for texts
+// that are not in the catalogue (the technology names).
+struct RenderedText {
+  std::string text;  // UTF-8
+  int32_t height = 12;
+  bool bold = false;
+  int32_t extra = 0;  // pixels between characters
+};
+
+// mouse_move's button state with the left button held.
+constexpr uint32_t kLeftButtonHeld = 8;
+
+struct ScreenSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// One image of the whole game window, taken once and searched several times.
+// Opaque to routines; each game implementation has its own.
+class GameCapture {
+ public:
+  virtual ~GameCapture() = default;
+};
+
+class Game {
+ public:
+  virtual ~Game() = default;
+
+  virtual ConsoleVariant variant() const = 0;
+
+  // Searches by catalogue name. inkColour is a colour reference 0x00BBGGRR
+  // or kAnyInkColour. A template that is missing or failed to build, a game
+  // window that is gone and a region outside the window all answer false
+  // with `match` at (0, 0).
+  //
+  // With `capture` the text is searched in that capture (the glyph search on
+  // the buffer, answering in the buffer's coordinates); without, the window
+  // is captured afresh for this one search.
+  virtual bool FindText(const std::string& name, int32_t inkColour, const SearchRegion& region,
+                        int32_t scanOrder, MatchPoint& match,
+                        const GameCapture* capture = nullptr) = 0;
+  virtual bool FindPicture(const std::string& name, const SearchRegion& region,
+                           int32_t scanOrder, MatchPoint& match) = 0;
+  // Builds the text's template, searches it once and releases it.
+  virtual bool FindRenderedText(const RenderedText& text, int32_t inkColour,
+                                const SearchRegion& region, int32_t scanOrder,
+                                MatchPoint& match) = 0;
+
+  // The whole game window captured once (its whole window area, rendered
+  // first); null when no image could be taken. Released with the pointer.
+  virtual std::unique_ptr<GameCapture> CaptureWhole() = 0;
+
+  // Input, posted to the game window; points in its client coordinates.
+  virtual void click(MatchPoint point) = 0;
+  virtual void double_click(MatchPoint point) = 0;
+  virtual void left_down(MatchPoint point) = 0;
+  virtual void left_up(MatchPoint point) = 0;
+  virtual void mouse_move(MatchPoint point, uint32_t state) = 0;
+  virtual void key_press(KeyCode key) = 0;
+  // Typed characters, UTF-8.
+  virtual void send_text(const std::string& text) = 0;
+  // Brings the game window forward with the keyboard focus.
+  virtual void activate_window() = 0;
+
+  // Waits while the calling thread's window events are processed.
+  virtual void pause(int32_t milliseconds) = 0;
+  // Plain sleep of the calling thread.
+  virtual void sleep(int32_t milliseconds) = 0;
+
+  // The game window's box as game window discovery measured it, and the
+  // screen's size.
+  virtual WindowBox Box() = 0;
+  virtual ScreenSize Screen() = 0;
+};
+
+}  // namespace lumo

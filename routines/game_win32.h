@@ -1,0 +1,64 @@
+// The game seam on Windows: one console variant's game window, captured and
+// searched with that variant's template set, and driven with its input
+// device. The window is read from game window discovery at every call, so a
+// window found again after a search is used at once, and a window that is
+// gone makes every search answer "not found" and every input do nothing.
+#pragma once
+
+#include <windows.h>
+
+#include "gamewindow/game_window_win32.h"
+#include "input/input_device_win32.h"
+#include "recognition/catalogue_win32.h"
+#include "routines/game.h"
+
+namespace lumo {
+
+class WindowGame final : public Game {
+ public:
+  // All three must outlive the game.
+  WindowGame(ConsoleVariant variant, const TemplateSet& templates, const InputDevice& device,
+             GameWindowRecord& record)
+      : variant_(variant), templates_(templates), device_(device), record_(record) {}
+
+  ConsoleVariant variant() const override { return variant_; }
+  bool FindText(const std::string& name, int32_t inkColour, const SearchRegion& region,
+                int32_t scanOrder, MatchPoint& match, const GameCapture* capture) override;
+  bool FindPicture(const std::string& name, const SearchRegion& region, int32_t scanOrder,
+                   MatchPoint& match) override;
+  bool FindRenderedText(const RenderedText& text, int32_t inkColour, const SearchRegion& region,
+                        int32_t scanOrder, MatchPoint& match) override;
+  std::unique_ptr<GameCapture> CaptureWhole() override;
+
+  void click(MatchPoint point) override;
+  void double_click(MatchPoint point) override;
+  void left_down(MatchPoint point) override;
+  void left_up(MatchPoint point) override;
+  void mouse_move(MatchPoint point, uint32_t state) override;
+  void key_press(KeyCode key) override;
+  void send_text(const std::string& text) override;
+  void activate_window() override;
+
+  void pause(int32_t milliseconds) override;
+  void sleep(int32_t milliseconds) override;
+  WindowBox Box() override { return record_.Box(); }
+  ScreenSize Screen() override;
+
+ private:
+  // The game window if it still exists, else null.
+  HWND Window() const;
+
+  ConsoleVariant variant_;
+  const TemplateSet& templates_;
+  const InputDevice& device_;
+  GameWindowRecord& record_;
+};
+
+// A search region kept inside a window of width x height. Regions that start
+// at or before (1, 1) and cover the whole window are left as they are (the
+// capture then takes the whole window); others are cut to the window. False
+// when nothing of the region lies inside the window.
+bool KeepRegionInside(const SearchRegion& region, int32_t width, int32_t height,
+                      SearchRegion& inside);
+
+}  // namespace lumo

@@ -1,0 +1,48 @@
+#include "routines/tax_collection.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr int kTask = 1;
+// The levy button from the panel's "所需时间".
+constexpr int32_t kLevyButtonDx = 218, kLevyButtonDy = 247;
+
+}  // namespace
+
+void tax_find_levy(RoutineContext& context) {
+  StepCall call(context, CityCapture(context.game));
+  MatchPoint p;
+  if (call.Text("txt_can_levy", kNoticeGreen, p)) {
+    context.game.click(p);
+    tax_step = 2;
+  } else {
+    tax_step = 5;
+  }
+}
+
+void tax_press_levy(RoutineContext& context) {
+  StepCall call(context, CityCapture(context.game));
+  MatchPoint p;
+  if (call.Text("txt_time_required", kAnyInkColour, p))
+    context.game.click(Offset(p, kLevyButtonDx, kLevyButtonDy));
+  tax_step = 3;
+}
+
+void tax_close_panel(RoutineContext& context) {
+  StepCall call(context, CityCapture(context.game));
+  MatchPoint p;
+  if (call.Text("txt_time_required", kAnyInkColour, p)) {
+    context.game.key_press(kEsc);  // again next call, until the panel is gone
+  } else {
+    tax_step = 5;
+  }
+}
+
+void PlugTaxCollection(RoutineTable& table, RoutineContext& context) {
+  table.Set(kTask, 1, [&context] { tax_find_levy(context); });
+  table.Set(kTask, 2, [&context] { tax_press_levy(context); });
+  table.Set(kTask, 3, [&context] { tax_close_panel(context); });
+}
+
+}  // namespace lumo

@@ -1,0 +1,160 @@
+#include "tests/support/assistant_run.h"
+
+#include "console/console_layout.h"
+#include "engine/settings_values.h"
+#include "startup/host_window_win32.h"
+
+namespace lumo_test {
+
+namespace {
+
+constexpr const wchar_t* kAppDefaultsKey = L"Software\\Wine\\AppDefaults\\assistant.exe";
+constexpr int kFirstControlId = 100;
+
+std::string ToAnsi(const std::string& utf8) {
+  const std::wstring wide = lumo::Widen(utf8);
+  if (wide.empty()) return std::string();
+  int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr,
+                                 nullptr);
+  std::string out(size_t(size > 0 ? size : 0), '\0');
+  if (size > 0)
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), &out[0], size, nullptr, nullptr);
+  return out;
+}
+
+std::string WindowText(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return lumo::Narrow(text);
+}
+
+}  // namespace
+
+ReportedWindowsVersion::ReportedWindowsVersion(const wchar_t* version) {
+  ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, kAppDefaultsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key_, nullptr) == ERROR_SUCCESS &&
+        RegSetValueExW(key_, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                       DWORD((wcslen(version) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+ReportedWindowsVersion::~ReportedWindowsVersion() {
+  if (key_) RegCloseKey(key_);
+  RegDeleteKeyW(HKEY_CURRENT_USER, kAppDefaultsKey);
+}
+
+bool WriteSettingsFile(const std::wstring& path, const AssistantOptions& options) {
+  std::string text;
+  for (const lumo::SettingsSection& section : lumo::SettingsSections()) {
+    text += "[" + std::string(section.section) + "]\r\n";
+    for (int number : section.numbers) {
+      const std::string control = lumo::SettingControl(section, number);
+      std::string value;
+      switch (section.kind) {
+        case lumo::SettingKind::CheckBox: {
+          bool checked = false;
+          for (const std::string& name : options.checked) checked = checked || name == control;
+          value = checked ? "1" : "0";
+          break;
+        }
+        case lumo::SettingKind::Combo: {
+          auto it = options.combos.find(control);
+          if (it == options.combos.end()) continue;
+          value = std::to_string(it->second);
+          break;
+        }
+        case lumo::SettingKind::Edit: {
+          auto it = options.edits.find(control);
+          if (it == options.edits.end()) continue;
+          value = it->second;
+          break;
+        }
+        case lumo::SettingKind::Radio:
+          continue;
+      }
+      text += lumo::SettingKey(section, number) + "=" + value + "\r\n";
+    }
+  }
+  return WriteFileBytes(path, ToAnsi(text));
+}
+
+AssistantRun::~AssistantRun() {
+  if (console_ != nullptr && IsWindow(console_)) PostMessageW(console_, WM_CLOSE, 0, 0);
+  if (HANDLE process = standIn_.process()) WaitForSingleObject(process, 10000);
+  standIn_.Stop();
+  if (!settingsPath_.empty()) DeleteFileW(settingsPath_.c_str());
+}
+
+bool AssistantRun::Start(const StandInOptions& standIn, const AssistantOptions& options,
+                         unsigned timeoutMs) {
+  settingsPath_ = ExecutableDirectory() + L"Lumo_or.ini";
+  if (!WriteSettingsFile(settingsPath_, options)) return false;
+  if (!standIn_.StartInside(ExecutableDirectory() + L"assistant.exe", L"", standIn, timeoutMs))
+    return false;
+  const DWORD pid = GetProcessId(standIn_.process());
+  const std::string xp = lumo::ConsoleTitle(lumo::ConsoleVariant::XP);
+  const std::string win7 = lumo::ConsoleTitle(lumo::ConsoleVariant::Win7);
+  // The console, once its first game window search has ended and reported
+  // the game window's size.
+  return WaitUntil(
+      [&] {
+        console_ = nullptr;
+        for (HWND w = FindWindowW(L"LumoConsoleWindow", nullptr); w != nullptr;
+             w = FindWindowExW(nullptr, w, L"LumoConsoleWindow", nullptr)) {
+          DWORD owner = 0;
+          GetWindowThreadProcessId(w, &owner);
+          if (owner == pid) console_ = w;
+        }
+        if (console_ == nullptr) return false;
+        const std::string title = WindowText(console_);
+        if (title != xp && title != win7) return false;
+        for (const std::string& line : LogLines())
+          if (line.find("游戏窗口高为") != std::string::npos) return true;
+        return false;
+      },
+      timeoutMs);
+}
+
+HWND AssistantRun::Control(const std::string& name) const {
+  const auto& all = lumo::ConsoleControls();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (name == all[i].name) return GetDlgItem(console_, kFirstControlId + static_cast<int>(i));
+  }
+  return nullptr;
+}
+
+void AssistantRun::PressStart() {
+  // BM_CLICK as a user's click: the console's handler runs on its own thread.
+  PostMessageW(Control("按钮1"), BM_CLICK, 0, 0);
+}
+
+std::vector<std::string> AssistantRun::LogLines() const {
+  std::vector<std::string> lines;
+  HWND list = Control("列表框1");
+  if (list == nullptr) return lines;
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0);
+    if (length < 0) continue;
+    std::wstring text(size_t(length) + 1, L'\0');
+    const LRESULT got = SendMessageW(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(got < 0 ? 0 : size_t(got));
+    lines.push_back(lumo::Narrow(text));
+  }
+  return lines;
+}
+
+bool AssistantRun::WaitForLogLine(const std::string& tail, unsigned timeoutMs) {
+  return WaitUntil(
+      [&] {
+        for (const std::string& line : LogLines())
+          if (EndsWith(line, tail)) return true;
+        return false;
+      },
+      timeoutMs);
+}
+
+bool EndsWith(const std::string& line, const std::string& tail) {
+  return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace lumo_test

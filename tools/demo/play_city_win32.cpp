@@ -1,0 +1,99 @@
+// Plays the city part of the game on the stand-in, for the demo: starts the
+// assistant with the stand-in loaded into its process, ticks the six city
+// tasks and the bounty task through the settings file, presses the start
+// button, prints the console's log as it grows and ends once the chain has
+// handed over to the bounty task.
+//
+//   play_city.exe SCENARIO [--console xp|win7] [--timeout SECONDS] [--hold SECONDS]
+//
+// --hold keeps the assistant running that long after the hand-over (for a
+// screenshot). Exit code 0 on success, 1 when the hand-over did not come
+// within the time-out, 2 when the assistant could not be started.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/assistant_run.h"
+
+namespace {
+
+const char kHandOverLine[] = "]悬赏任务中";
+
+void Print(const std::string& utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: play_city SCENARIO [--console xp|win7] [--timeout S] [--hold S]\n");
+    return 2;
+  }
+  const std::wstring scenarioPath = argv[1];
+  bool win7 = false;
+  unsigned timeoutMs = 120000, holdMs = 0;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::wstring option = argv[i];
+    if (option == L"--console") win7 = std::wstring(argv[i + 1]) == L"win7";
+    else if (option == L"--timeout") timeoutMs = unsigned(std::wcstoul(argv[i + 1], nullptr, 10)) * 1000;
+    else if (option == L"--hold") holdMs = unsigned(std::wcstoul(argv[i + 1], nullptr, 10)) * 1000;
+  }
+  LocalFree(argv);
+
+  std::ifstream file(scenarioPath.c_str(), std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!file) {
+    std::fprintf(stderr, "play_city: cannot read the scenario\n");
+    return 2;
+  }
+
+  lumo_test::ReportedWindowsVersion version(win7 ? L"win7" : L"winxp64");
+  lumo_test::StandInOptions standIn;
+  standIn.scenario = text.str();
+  standIn.win7Console = win7;
+  lumo_test::AssistantOptions options;
+  // 升级建筑, 征收, 科技 line 1, 竞技, 招兵, 接受好友, 悬赏任务.
+  options.checked = {"选择框2", "选择框6", "选择框8", "选择框5", "选择框35", "选择框16", "选择框4"};
+  options.combos["组合框2"] = 1;     // 兵种生命
+  options.edits["编辑框11"] = "1";   // once
+
+  lumo_test::AssistantRun run;
+  if (!run.Start(standIn, options)) {
+    std::fprintf(stderr, "play_city: the assistant did not come up with the game found\n");
+    return 2;
+  }
+  Print(win7 ? "play_city: WIN7+ console found the game; pressing 开始"
+             : "play_city: XP console found the game; pressing 开始");
+  run.PressStart();
+
+  size_t printed = 0;
+  bool handedOver = false;
+  const DWORD start = GetTickCount();
+  while (!handedOver && GetTickCount() - start < timeoutMs) {
+    const auto lines = run.LogLines();
+    for (; printed < lines.size(); ++printed) {
+      Print(lines[printed]);
+      handedOver = handedOver || lumo_test::EndsWith(lines[printed], kHandOverLine);
+    }
+    Sleep(200);
+  }
+  if (!handedOver) {
+    std::fprintf(stderr, "play_city: the chain did not reach the bounty task within %u s\n",
+                 timeoutMs / 1000);
+    return 1;
+  }
+  Print("play_city: the city tasks are done and the chain has handed over to the bounty task");
+  Sleep(holdMs);
+  return 0;
+}
