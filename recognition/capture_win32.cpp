@@ -76,13 +76,19 @@ void WidenRows24(const std::vector<uint8_t>& bits, int32_t width, int32_t height
   }
 }
 
+// Clears what a pixel word never keeps: the top byte and the low three bits
+// of every channel.
+void MaskWords(uint32_t* words, size_t count) {
+  for (size_t i = 0; i < count; ++i) words[i] &= kPixelMask;
+}
+
 void CopyRows32(const std::vector<uint8_t>& bits, int32_t width, int32_t height, int32_t stride,
                 std::vector<uint32_t>& out) {
   for (int32_t row = 0; row < height; ++row) {
     const uint8_t* p = bits.data() + size_t(row) * size_t(stride);
     uint32_t* q = out.data() + size_t(row) * size_t(width);
     std::memcpy(q, p, size_t(width) * 4);
-    for (int32_t col = 0; col < width; ++col) q[col] &= kPixelMask;
+    MaskWords(q, size_t(width));
   }
 }
 
@@ -202,23 +208,34 @@ bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer) {
   // GetBitmapBits gives rows padded to a 2-byte boundary, so a 24-bit row may
   // be one byte longer than its pixels: rows are addressed by stride.
   size_t byteCount = size_t(stride) * size_t(height);
-  std::vector<uint32_t> words(size_t(width) * size_t(height));
   if (bits == 32 && size_t(stride) == size_t(width) * 4) {
-    // Unpadded 32-bit rows: read straight into the words.
-    if (size_t(GetBitmapBits(static_cast<HBITMAP>(bitmap), LONG(byteCount), words.data())) !=
-        byteCount) {
+    // Unpadded 32-bit rows go straight into the words: one copy, one masking
+    // pass. A buffer that already holds width x height words is read into in
+    // place. Fresh memory is the dear part: the first touch of a new vector's
+    // pages can cost many times both passes, so a caller that keeps its
+    // buffer between reads pays for them once.
+    const size_t count = size_t(width) * size_t(height);
+    const bool inPlace = buffer.pixels.size() == count;
+    std::vector<uint32_t> fresh;
+    if (!inPlace) fresh.resize(count);
+    uint32_t* words = inPlace ? buffer.pixels.data() : fresh.data();
+    if (size_t(GetBitmapBits(static_cast<HBITMAP>(bitmap), LONG(byteCount), words)) != byteCount) {
+      // Only a bitmap deleted meanwhile fails here, after the checks above;
+      // no half-read image is left behind.
+      if (inPlace) buffer = PixelBuffer();
       return false;
     }
-    for (uint32_t& word : words) word &= kPixelMask;
+    MaskWords(words, count);
     buffer.width = width;
     buffer.height = height;
-    buffer.pixels = std::move(words);
+    if (!inPlace) buffer.pixels = std::move(fresh);
     return true;
   }
   std::vector<uint8_t> raw(byteCount);
   if (size_t(GetBitmapBits(static_cast<HBITMAP>(bitmap), LONG(byteCount), raw.data())) != byteCount) {
     return false;
   }
+  std::vector<uint32_t> words(size_t(width) * size_t(height));
   if (bits == 32) {
     CopyRows32(raw, width, height, stride, words);
   } else if (bits == 24) {

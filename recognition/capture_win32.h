@@ -50,7 +50,9 @@ HDC CopyDeviceRegion(HDC dc, const SearchRegion& region);
 
 // Reads the bitmap selected into a memory device context, or a bitmap handle,
 // into `buffer` (0x00RRGGBB masked with 0xF8F8F8). 32-, 24- and 16-bit
-// bitmaps; false for anything else, leaving `buffer` as it was.
+// bitmaps; false for anything else, leaving `buffer` as it was. A buffer that
+// already holds as many words as a 32-bit image is filled in place: a caller
+// that keeps its buffer between reads touches fresh memory only once.
 bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer);
 
 // Frees a capture (its bitmap and context, or a window's context) and sets

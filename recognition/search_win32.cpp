@@ -1,21 +1,30 @@
 #include "recognition/search_win32.h"
 
 #include "recognition/capture_win32.h"
+#include "recognition/pixel_buffer_pool.h"
 #include "recognition/search.h"
 
 namespace lumo {
 
 namespace {
 
+// A borrowed buffer still holds the previous borrower's image: one that was
+// not read into must look empty to the searches.
+bool Unread(PixelBuffer& buffer) {
+  buffer.width = 0;
+  buffer.height = 0;
+  return false;
+}
+
 // Captures `region` of the window and reads it; false when either fails.
 bool CaptureAndRead(HWND window, SearchRegion& region, int renderFirst, PixelBuffer& buffer,
                     bool& captured) {
   HDC capture = CaptureWindow(window, region, 0, renderFirst);
   captured = capture != nullptr;
-  if (!capture) return false;
+  if (!capture) return Unread(buffer);
   bool read = ReadPixels(capture, buffer);
   FreeCapture(capture);
-  return read;
+  return read || Unread(buffer);
 }
 
 // Reads a caller's memory device context: the region copied out of it, or
@@ -23,19 +32,19 @@ bool CaptureAndRead(HWND window, SearchRegion& region, int renderFirst, PixelBuf
 // height) like an empty region of a window capture.
 bool ReadMemoryDc(HDC dc, SearchRegion& region, PixelBuffer& buffer, bool& captured) {
   captured = false;
-  if (!dc || GetObjectType(dc) != OBJ_MEMDC) return false;
+  if (!dc || GetObjectType(dc) != OBJ_MEMDC) return Unread(buffer);
   captured = true;
   if (region.width != 0 && region.height != 0) {
     HDC copy = CopyDeviceRegion(dc, region);
     if (!copy) {
       captured = false;
-      return false;
+      return Unread(buffer);
     }
     bool read = ReadPixels(copy, buffer);
     FreeCapture(copy);
-    return read;
+    return read || Unread(buffer);
   }
-  if (!ReadPixels(dc, buffer)) return false;
+  if (!ReadPixels(dc, buffer)) return Unread(buffer);
   region = SearchRegion{0, 0, buffer.width, buffer.height};
   return true;
 }
@@ -46,7 +55,8 @@ bool FindPicture(HWND window, const PictureTemplate& tpl, SearchRegion& region, 
                  MatchPoint& match, int renderFirst) {
   match = MatchPoint();
   if (!PictureSearchPossible(tpl, scanOrder)) return false;
-  PixelBuffer buffer;
+  PooledPixelBuffer pooled;
+  PixelBuffer& buffer = *pooled;
   bool captured;
   if (!CaptureAndRead(window, region, renderFirst, buffer, captured)) return false;
   return SearchPicture(buffer, tpl, region, scanOrder, match);
@@ -56,7 +66,8 @@ bool FindPicture(HDC memoryDc, const PictureTemplate& tpl, SearchRegion& region,
                  int32_t scanOrder, MatchPoint& match) {
   match = MatchPoint();
   if (!PictureSearchPossible(tpl, scanOrder)) return false;
-  PixelBuffer buffer;
+  PooledPixelBuffer pooled;
+  PixelBuffer& buffer = *pooled;
   bool captured;
   if (!ReadMemoryDc(memoryDc, region, buffer, captured)) return false;
   return SearchPicture(buffer, tpl, region, scanOrder, match);
@@ -64,7 +75,8 @@ bool FindPicture(HDC memoryDc, const PictureTemplate& tpl, SearchRegion& region,
 
 bool FindText(HWND window, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,
               int32_t scanOrder, MatchPoint& match, int renderFirst) {
-  PixelBuffer buffer;
+  PooledPixelBuffer pooled;
+  PixelBuffer& buffer = *pooled;
   bool captured;
   CaptureAndRead(window, region, renderFirst, buffer, captured);
   if (!captured) return false;
@@ -75,7 +87,8 @@ bool FindText(HWND window, const TextTemplate& tpl, int32_t inkColour, SearchReg
 
 bool FindText(HDC memoryDc, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,
               int32_t scanOrder, MatchPoint& match) {
-  PixelBuffer buffer;
+  PooledPixelBuffer pooled;
+  PixelBuffer& buffer = *pooled;
   bool captured;
   ReadMemoryDc(memoryDc, region, buffer, captured);
   if (!captured) return false;

@@ -1,9 +1,8 @@
 #include "routines/game_win32.h"
 
-#include <algorithm>
-
 #include "input/thread_input_win32.h"
 #include "recognition/capture_win32.h"
+#include "recognition/pixel_buffer_pool.h"
 #include "recognition/search.h"
 #include "recognition/search_win32.h"
 #include "recognition/text_template_win32.h"
@@ -14,7 +13,7 @@ namespace lumo {
 namespace {
 
 struct WindowCapture final : GameCapture {
-  PixelBuffer buffer;
+  PooledPixelBuffer buffer;
 };
 
 ClientPoint ToClient(MatchPoint p) { return ClientPoint{p.x, p.y}; }
@@ -42,29 +41,6 @@ bool RegionFor(HWND window, const SearchRegion& region, SearchRegion& inside) {
 
 }  // namespace
 
-bool KeepRegionInside(const SearchRegion& region, int32_t width, int32_t height,
-                      SearchRegion& inside) {
-  inside = region;
-  if (width <= 0 || height <= 0) return false;
-  // Width or height 0 asks for the whole window.
-  if (region.width == 0 || region.height == 0) return true;
-  if (region.width < 0 || region.height < 0) return false;
-  if (region.x <= 1 && region.y <= 1 && region.x >= 0 && region.y >= 0 &&
-      region.width >= width && region.height >= height) {
-    return true;
-  }
-  int64_t x = region.x, y = region.y;
-  int64_t right = x + region.width, bottom = y + region.height;
-  x = std::max<int64_t>(x, 0);
-  y = std::max<int64_t>(y, 0);
-  right = std::min<int64_t>(right, width);
-  bottom = std::min<int64_t>(bottom, height);
-  if (right <= x || bottom <= y) return false;
-  inside = SearchRegion{static_cast<int32_t>(x), static_cast<int32_t>(y),
-                        static_cast<int32_t>(right - x), static_cast<int32_t>(bottom - y)};
-  return true;
-}
-
 HWND WindowGame::Window() const {
   HWND window = record_.window.load(std::memory_order_relaxed);
   return window != nullptr && IsWindow(window) ? window : nullptr;
@@ -79,7 +55,7 @@ bool WindowGame::FindText(const std::string& name, int32_t inkColour, const Sear
     const auto* own = dynamic_cast<const WindowCapture*>(capture);
     if (own == nullptr) return false;
     SearchRegion area = region;
-    return FindTextInBuffer(own->buffer, tpl, inkColour, area, scanOrder, match);
+    return FindTextInBuffer(*own->buffer, tpl, inkColour, area, scanOrder, match);
   }
   HWND window = Window();
   SearchRegion area;
@@ -121,7 +97,11 @@ std::unique_ptr<GameCapture> WindowGame::CaptureWhole() {
   HDC dc = CaptureWindow(window, whole, 1, 1);
   if (dc == nullptr) return nullptr;
   auto capture = std::make_unique<WindowCapture>();
-  ReadPixels(dc, capture->buffer);  // an unread capture stays empty and finds nothing
+  if (!ReadPixels(dc, *capture->buffer)) {
+    // Unread, it finds nothing (the borrowed buffer holds an older image).
+    capture->buffer->width = 0;
+    capture->buffer->height = 0;
+  }
   FreeCapture(dc);
   return capture;
 }

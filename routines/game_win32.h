@@ -54,11 +54,4 @@ class WindowGame final : public Game {
   GameWindowRecord& record_;
 };
 
-// A search region kept inside a window of width x height. Regions that start
-// at or before (1, 1) and cover the whole window are left as they are (the
-// capture then takes the whole window); others are cut to the window. False
-// when nothing of the region lies inside the window.
-bool KeepRegionInside(const SearchRegion& region, int32_t width, int32_t height,
-                      SearchRegion& inside);
-
 }  // namespace lumo

@@ -37,11 +37,16 @@ struct Instance {
   HANDLE record = INVALID_HANDLE_VALUE;
   DWORD startTick = 0;
   int width = 0, height = 0;
+  // The current scene drawn once, so that every paint and render request
+  // costs one copy, as a game's finished frame does.
+  HBITMAP frame = nullptr;
+  int frameScene = -1;
 
   ~Instance() {
     for (auto& scene : images)
       for (HBITMAP bmp : scene)
         if (bmp) DeleteObject(bmp);
+    if (frame) DeleteObject(frame);
     if (record != INVALID_HANDLE_VALUE) CloseHandle(record);
   }
 };
@@ -156,12 +161,18 @@ void DrawImage(HDC dc, HBITMAP image, int x, int y) {
   DeleteDC(src);
 }
 
-// Draws the current scene into dc. The same drawing serves WM_PAINT and the
-// render request (WM_PRINT / WM_PRINTCLIENT), so both give identical pixels.
-void PaintScene(const Instance& in, HDC dc) {
-  HDC mem = CreateCompatibleDC(dc);
-  HBITMAP bmp = CreateCompatibleBitmap(dc, in.width, in.height);
-  HGDIOBJ oldBmp = SelectObject(mem, bmp);
+// Draws the current scene into the instance's frame, once per scene shown.
+void DrawFrame(Instance& in) {
+  if (in.frame && in.frameScene == in.scene) return;
+  if (!in.frame) {
+    HDC screen = GetDC(nullptr);
+    in.frame = CreateCompatibleBitmap(screen, in.width, in.height);
+    ReleaseDC(nullptr, screen);
+    if (!in.frame) return;
+  }
+  in.frameScene = in.scene;
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldBmp = SelectObject(mem, in.frame);
   RECT all = {0, 0, in.width, in.height};
   FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
@@ -181,9 +192,18 @@ void PaintScene(const Instance& in, HDC dc) {
       DrawImage(mem, in.images[in.scene][i], ci->x, ci->y);
     }
   }
+  SelectObject(mem, oldBmp);
+  DeleteDC(mem);
+}
+
+// Copies the current scene into dc. The same copy serves WM_PAINT and the
+// render request (WM_PRINT / WM_PRINTCLIENT), so both give identical pixels.
+void PaintScene(Instance& in, HDC dc) {
+  DrawFrame(in);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ oldBmp = SelectObject(mem, in.frame);
   BitBlt(dc, 0, 0, in.width, in.height, mem, 0, 0, SRCCOPY);
   SelectObject(mem, oldBmp);
-  DeleteObject(bmp);
   DeleteDC(mem);
 }
 

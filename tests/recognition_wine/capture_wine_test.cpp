@@ -368,6 +368,75 @@ TEST(ReadPixels, ThirtyTwoBitWordsAreMaskedAndContextsReadTheirBitmap) {
   EXPECT_EQ(buffer.pixels, (std::vector<uint32_t>{0x103050, 0x000000, 0xF8F8F8, 0xF8F8F8}));
 }
 
+// GDI's own reading of a memory context's image: copied into a top-down
+// 32-bit DIB section and masked.
+std::vector<uint32_t> GdiReading(HDC dc, int width, int height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  Bitmap section(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  std::vector<uint32_t> words;
+  if (!section.handle) return words;
+  HDC copy = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(copy, section.handle);
+  BOOL copied = BitBlt(copy, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  if (copied) {
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (int i = 0; i < width * height; ++i) words.push_back(p[i] & kPixelMask);
+  }
+  SelectObject(copy, old);
+  DeleteDC(copy);
+  return words;
+}
+
+// A buffer that already holds as many words as the image is read into in
+// place; whatever the buffer held before, the words are GDI's own reading of
+// the capture and the shape is the capture's.
+TEST(ReadPixels, CaptureWordsMatchGdiWhateverTheBufferHeld) {
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kNoBorder, 60, 80, 200, 120));
+  SearchRegion region{0, 0, 0, 0};
+  HDC capture = CaptureWindow(target.hwnd(), region, 0, 1);
+  ASSERT_NE(capture, nullptr);
+  const std::vector<uint32_t> reference = GdiReading(capture, 200, 120);
+  ASSERT_EQ(reference.size(), 200u * 120u);
+
+  struct Case {
+    const char* name;
+    int32_t width, height;
+    uint32_t fill;
+    bool inPlace;
+  };
+  const Case cases[] = {
+      {"new buffer", 0, 0, 0, false},
+      {"kept buffer of the same size", 200, 120, 0xDEADBEEF, true},
+      {"same word count, other shape", 120, 200, 0xFFFFFFFF, true},
+      {"smaller buffer", 3, 2, 0x123456, false},
+      {"larger buffer", 400, 300, 0x654321, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PixelBuffer buffer;
+    buffer.width = c.width;
+    buffer.height = c.height;
+    buffer.pixels.assign(size_t(c.width) * size_t(c.height), c.fill);
+    const uint32_t* storage = buffer.pixels.data();
+    ASSERT_TRUE(ReadPixels(capture, buffer));
+    EXPECT_EQ(buffer.width, 200);
+    EXPECT_EQ(buffer.height, 120);
+    EXPECT_TRUE(buffer.pixels == reference);
+    if (c.inPlace) {
+      EXPECT_EQ(buffer.pixels.data(), storage) << "the kept storage was not reused";
+    }
+  }
+  EXPECT_NE(FreeCapture(capture), 0);
+}
+
 TEST(ReadPixels, OtherDepthsAndHandlesLeaveTheBufferAlone) {
   const uint8_t mono[] = {0xA0, 0x00};
   Bitmap monochrome(CreateBitmap(3, 1, 1, 1, mono));

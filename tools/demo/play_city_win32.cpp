@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
@@ -23,6 +24,16 @@
 namespace {
 
 const char kHandOverLine[] = "]悬赏任务中";
+
+// User and kernel time of a process, in seconds.
+double CpuSeconds(HANDLE process) {
+  FILETIME created, ended, kernel, user;
+  if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return 0;
+  auto seconds = [](const FILETIME& t) {
+    return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+  };
+  return seconds(kernel) + seconds(user);
+}
 
 void Print(const std::string& utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
@@ -75,6 +86,7 @@ int main() {
   }
   Print(win7 ? "play_city: WIN7+ console found the game; pressing 开始"
              : "play_city: XP console found the game; pressing 开始");
+  const double cpuAtStart = CpuSeconds(run.standIn().process());
   run.PressStart();
 
   size_t printed = 0;
@@ -93,6 +105,13 @@ int main() {
                  timeoutMs / 1000);
     return 1;
   }
+  const double wall = double(GetTickCount() - start) / 1000.0;
+  const double cpu = CpuSeconds(run.standIn().process()) - cpuAtStart;
+  char figures[160];
+  std::snprintf(figures, sizeof figures,
+                "play_city: the assistant used %.2f s of CPU in %.1f s (%.2f %% of one core)", cpu,
+                wall, wall > 0 ? 100.0 * cpu / wall : 0.0);
+  Print(figures);
   Print("play_city: the city tasks are done and the chain has handed over to the bounty task");
   Sleep(holdMs);
   return 0;
