@@ -1,0 +1,140 @@
+// Every city routine against a game that cannot answer: a template that
+// failed to build is never found, and a game window that is gone finds
+// nothing; either way each step takes its not-found course.
+#include "routine_fixture.h"
+
+namespace lumo_test {
+namespace {
+
+using lumo::ConsoleVariant;
+
+// Every template the six city routines search, all on one screen.
+void ScreenWithEverything(ScriptedGame& game) {
+  game.AddScreen("everything")
+      .Text("txt_build_queue_waiting", lumo::kNoticeGreen, 500, 100)
+      .Text("txt_time_required", 0xFFFFFF, 400, 300)
+      .Text("txt_interior_hall", 0xFFFFFF, 120, 420)
+      .Text("txt_can_levy", lumo::kNoticeGreen, 300, 200)
+      .Text("txt_tech_queue_waiting", lumo::kNoticeGreen, 600, 80)
+      .Text("兵种生命", 0xFFFFFF, 200, 150)
+      .Text("txt_can_challenge", lumo::kNoticeGreen, 450, 120)
+      .Text("txt_colosseum_title", 0xFFFFFF, 300, 50)
+      .Text("txt_queue_cooldown", 0xFFFFFF, 500, 400)
+      .Picture("pic_colosseum_token_icon", 200, 300)
+      .Picture("pic_colosseum_side_strip", 900, 200)
+      .Text("txt_recruit_entry", 0xFFFFFF, 700, 500)
+      .Text("txt_ok_button", 0xFFFFFF, 500, 350)
+      .Text("txt_recruit_button", 0xFFFFFF, 400, 450)
+      .Text("txt_replenish_troops_title", 0xFFFFFF, 300, 220)
+      .Picture("pic_replenish_confirm_a", 450, 380)
+      .Picture("pic_replenish_confirm_b", 520, 390)
+      .Picture("pic_friend_button", 50, 560)
+      .Text("txt_accept_all", 0xFFFFFF, 600, 450)
+      .Text("txt_hand_in_char", lumo::kHandInGreen, 850, 200)
+      .Text("txt_task_title", 0xFFFFFF, 400, 80)
+      .Picture("pic_beige_tab_a", 100, 100)
+      .Picture("pic_beige_tab_b", 300, 150);
+}
+
+struct StepCase {
+  const char* name;  // test name suffix
+  int task;          // index in the chain
+  int32_t step;
+  const char* broken;  // the template that failed to build
+  int32_t next;        // the step afterwards
+  size_t clicks;
+};
+
+class BrokenTemplateTest : public RoutineFixture, public ::testing::WithParamInterface<StepCase> {
+ protected:
+  void SetUp() override {
+    ScreenWithEverything(game);
+    console.SetChecked("选择框8", true);  // technology line 1: 兵种生命 once
+    console.SetComboIndex("组合框2", 1);
+    console.SetText("编辑框11", "1");
+  }
+};
+
+TEST_P(BrokenTemplateTest, IsNeverFoundWhileTheOtherTemplatesStillAre) {
+  const StepCase& c = GetParam();
+  game.Break(c.broken);
+  lumo::TaskChain()[static_cast<size_t>(c.task)].step->store(c.step);
+  const lumo::StepRoutine* routine = engine.routines().Find(c.task, c.step);
+  ASSERT_NE(routine, nullptr);
+  Call([routine](lumo::RoutineContext&) { (*routine)(); });
+  EXPECT_EQ(lumo::TaskChain()[static_cast<size_t>(c.task)].step->load(), c.next);
+  EXPECT_EQ(game.Clicks().size(), c.clicks);
+}
+
+const StepCase kBrokenCases[] = {
+    {"BuildQueueNotice", 0, 1, "txt_build_queue_waiting", 7, 0},
+    {"BuildPanelOpensTheLabelInstead", 0, 2, "txt_time_required", 2, 1},
+    {"LevyNotice", 1, 1, "txt_can_levy", 5, 0},
+    {"LevyPanel", 1, 2, "txt_time_required", 3, 0},
+    {"LevyPanelClosing", 1, 3, "txt_time_required", 5, 0},
+    {"TechQueueNotice", 2, 8, "txt_tech_queue_waiting", 9, 0},
+    {"TechPanelClosing", 2, 6, "txt_time_required", 9, 0},
+    {"ChallengeNotice", 3, 1, "txt_can_challenge", 5, 0},
+    {"ColosseumTitleNoDrag", 3, 2, "txt_colosseum_title", 3, 0},
+    {"ColosseumTokenOnlyStripClicked", 3, 3, "pic_colosseum_token_icon", 3, 1},
+    {"RecruitEntry", 4, 1, "txt_recruit_entry", 3, 0},
+    {"RecruitOkOnlyRecruitClicked", 4, 2, "txt_ok_button", 2, 1},
+    {"ReplenishTitleConfirmationClicked", 4, 3, "txt_replenish_troops_title", 3, 1},
+    {"FriendButton", 5, 1, "pic_friend_button", 1, 0},
+    {"AcceptAll", 5, 2, "txt_accept_all", 3, 0},
+    {"HandInMark", 5, 3, "txt_hand_in_char", 4, 0},
+    {"TaskTitle", 5, 4, "txt_task_title", 7, 0},
+    {"FirstRewardTabSecondClicked", 5, 7, "pic_beige_tab_a", 7, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, BrokenTemplateTest, ::testing::ValuesIn(kBrokenCases),
+                         [](const ::testing::TestParamInfo<StepCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+class GoneWindowTest : public RoutineFixture,
+                       public ::testing::WithParamInterface<ConsoleVariant> {
+ protected:
+  GoneWindowTest() : RoutineFixture(GetParam()) {}
+};
+
+TEST_P(GoneWindowTest, EveryStepFindsNothingAndTakesItsNotFoundCourse) {
+  ScreenWithEverything(game);
+  console.SetChecked("选择框8", true);
+  console.SetComboIndex("组合框2", 1);
+  console.SetText("编辑框11", "1");
+  game.SetWindowGone(true);
+  struct Case {
+    int task;
+    int32_t step, next;
+  };
+  const Case cases[] = {
+      {0, 1, 7}, {0, 2, 3}, {0, 6, 7},                         // building
+      {1, 1, 5}, {1, 2, 3}, {1, 3, 5},                         // tax
+      {2, 8, 9}, {2, 1, 1}, {2, 6, 9},                         // technology
+      {3, 1, 5}, {3, 2, 3}, {3, 3, 3},                         // arena
+      {4, 1, 3}, {4, 2, 2}, {4, 3, 4},                         // recruitment
+      {5, 1, 1}, {5, 2, 3}, {5, 3, 4}, {5, 4, 7}, {5, 7, 5},   // friends and daily tasks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(lumo::TaskChain()[static_cast<size_t>(c.task)].stepName) + " " +
+                 std::to_string(c.step));
+    ResetProcessState();
+    std::atomic<int32_t>& step = *lumo::TaskChain()[static_cast<size_t>(c.task)].step;
+    step = c.step;
+    const lumo::StepRoutine* routine = engine.routines().Find(c.task, c.step);
+    ASSERT_NE(routine, nullptr);
+    Call([routine](lumo::RoutineContext&) { (*routine)(); });
+    EXPECT_EQ(step, c.next);
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, GoneWindowTest,
+                         ::testing::Values(ConsoleVariant::XP, ConsoleVariant::Win7),
+                         [](const ::testing::TestParamInfo<ConsoleVariant>& info) {
+                           return info.param == ConsoleVariant::Win7 ? "Win7" : "XP";
+                         });
+
+}  // namespace
+}  // namespace lumo_test

@@ -1,0 +1,82 @@
+#include "routine_fixture.h"
+
+#include "engine/task_chain.h"
+#include "routines/arena.h"
+#include "routines/friends_daily.h"
+#include "routines/recruitment.h"
+#include "routines/tech_queue.h"
+
+namespace lumo_test {
+
+void ResetProcessState() {
+  for (const lumo::TaskRow& row : lumo::TaskChain()) row.step->store(0);
+  lumo::side_step = 0;
+  for (auto& count : lumo::tech_count) count = 0;
+  lumo::arena_fail_tick = 0;
+  lumo::arena_cooldown_tick = 0;
+  lumo::recruit_tick = 0;
+  lumo::friends_tick = 0;
+}
+
+RoutineFixture::RoutineFixture(lumo::ConsoleVariant variant)
+    : runtime(std::make_unique<lumo::VirtualRuntime>()),
+      console(*runtime),
+      game(*runtime, variant),
+      context{game, console, *runtime},
+      engine(console, *runtime, services) {
+  ResetProcessState();
+  console.onTick = [this](lumo::ConsoleTimer t) { engine.OnTimerTick(t); };
+  lumo::PlugRoutines(engine.routines(), context);
+}
+
+RoutineFixture::~RoutineFixture() {
+  // Unwind every sleeping thread while what it refers to still exists.
+  runtime.reset();
+}
+
+void RoutineFixture::Call(const std::function<void(lumo::RoutineContext&)>& routine) {
+  bool done = false;
+  runtime->StartThread([&] {
+    routine(context);
+    done = true;
+  });
+  for (int i = 0; i < 1000 && !done; ++i) runtime->RunFor(100);
+  ASSERT_TRUE(done) << "the routine did not return within 100 s of virtual time";
+}
+
+bool RoutineFixture::AdvanceUntil(const std::function<bool()>& done, int64_t maxMs) {
+  for (int64_t waited = 0; waited < maxMs && !done(); waited += 100) runtime->RunFor(100);
+  return done();
+}
+
+std::vector<int32_t> RoutineFixture::PlayTask(int task, int maxCalls) {
+  const lumo::TaskRow& row = lumo::TaskChain()[static_cast<size_t>(task)];
+  std::vector<int32_t> steps;
+  for (int i = 0; i < maxCalls; ++i) {
+    const int32_t step = row.step->load();
+    if (step == row.end) break;
+    const lumo::StepRoutine* routine = engine.routines().Find(task, step);
+    if (routine == nullptr) break;
+    steps.push_back(step);
+    Call([routine](lumo::RoutineContext&) { (*routine)(); });
+  }
+  return steps;
+}
+
+void RoutineFixture::StartRun(const std::vector<std::string>& checkBoxes) {
+  for (const lumo::TaskRow& row : lumo::TaskChain()) console.SetChecked(row.checkBox, false);
+  for (const std::string& box : checkBoxes) console.SetChecked(box, true);
+  console.SetChecked(lumo::kRememberCheckBox, false);
+  engine.start_stop();
+}
+
+std::vector<std::string> RoutineFixture::Messages() {
+  std::vector<std::string> out;
+  for (const std::string& line : console.LineTexts()) {
+    const size_t end = line.find(']');
+    out.push_back(line[0] == '[' && end != std::string::npos ? line.substr(end) : line);
+  }
+  return out;
+}
+
+}  // namespace lumo_test

@@ -1,0 +1,36 @@
+// What the assistant plugs in: every step of the six city tasks, and nothing
+// yet for the bounty, farm, maze, gold mine and field tasks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/task_chain.h"
+#include "engine/virtual_runtime.h"
+#include "routines/routine_wiring.h"
+#include "scripted_game.h"
+#include "tests/engine/console_model.h"
+
+namespace lumo_test {
+namespace {
+
+TEST(RoutineWiring, OnlyTheTasksAfterTheCityAreMissing) {
+  lumo::VirtualRuntime runtime;
+  lumo::ConsoleModel console(runtime);
+  ScriptedGame game(runtime);
+  lumo::RoutineContext context{game, console, runtime};
+  lumo::RoutineTable table;
+  lumo::PlugRoutines(table, context);
+
+  std::vector<std::string> expected;
+  for (const char* task : {"bounty_step", "farm_step", "maze_step", "gold_step", "field_step"}) {
+    for (const lumo::TaskRow& row : lumo::TaskChain()) {
+      if (row.stepName != std::string(task)) continue;
+      for (lumo::TaskStep step : row.routineSteps) expected.push_back(row.stepName + (" " + std::to_string(step)));
+    }
+  }
+  EXPECT_EQ(table.MissingRoutineNames(), expected);
+}
+
+}  // namespace
+}  // namespace lumo_test
