@@ -9,6 +9,7 @@
 #include "input/input_device_win32.h"
 #include "routines/game_win32.h"
 #include "routines/routine_wiring.h"
+#include "routines/speaker_win32.h"
 #include "startup/host_window_win32.h"
 
 namespace lumo {
@@ -94,8 +95,9 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   auto* game = new WindowGame(variant, console.templates(),
                               variant == ConsoleVariant::Win7 ? win7InputDevice : xpInputDevice,
                               GameWindowOf(variant));
-  auto* context = new RoutineContext{*game, console, runtime};
-  PlugRoutines(wiring.engine->routines(), *context);
+  static SystemSpeaker speaker;
+  auto* context = new RoutineContext{*game, console, runtime, speaker};
+  PlugRoutines(*wiring.engine, *context);
   currentEngine.store(wiring.engine, std::memory_order_relaxed);
 
   LoadSettings(console, settingsPath);

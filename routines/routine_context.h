@@ -1,5 +1,5 @@
-// What every routine works with: the console variant's game, its console and
-// the runtime, plus the conventions the routines share (search regions, scan
+// What every routine works with: the console variant's game, its console,
+// the runtime and the speaker, plus the conventions the routines share (search regions, scan
 // order, colours, keys and the numbers read from edits).
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "recognition/search.h"
 #include "routines/game.h"
+#include "routines/speaker.h"
 
 namespace lumo {
 
@@ -18,6 +19,7 @@ struct RoutineContext {
   Game& game;
   ConsoleAccess& console;
   Runtime& runtime;
+  Speaker& speaker;
 };
 
 // Colour references of the game's texts.

@@ -9,7 +9,8 @@
 
 namespace lumo {
 
-void PlugRoutines(RoutineTable& table, RoutineContext& context) {
+void PlugRoutines(TaskEngine& engine, RoutineContext& context) {
+  RoutineTable& table = engine.routines();
   PlugBuildUpgrade(table, context);
   PlugTaxCollection(table, context);
   PlugTechQueue(table, context);

@@ -1,13 +1,15 @@
-// Every game routine plugged into the task engine's table for one console's
-// game, console and runtime.
+// Every game routine plugged into a task engine: the step routines into its
+// table and the timer handlers into its timers, for one console's game,
+// console, runtime and speaker.
 #pragma once
 
-#include "engine/task_chain.h"
+#include "engine/run_control.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
 
-// The context must outlive every run: the routines keep a reference to it.
-void PlugRoutines(RoutineTable& table, RoutineContext& context);
+// The engine and the context must outlive every run: the routines keep
+// references to them.
+void PlugRoutines(TaskEngine& engine, RoutineContext& context);
 
 }  // namespace lumo

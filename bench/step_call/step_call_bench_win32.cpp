@@ -21,6 +21,7 @@
 #include "recognition/catalogue_win32.h"
 #include "routines/build_upgrade.h"
 #include "routines/game_win32.h"
+#include "routines/speaker_win32.h"
 #include "standin/standin_window_win32.h"
 
 using namespace lumo;
@@ -71,7 +72,8 @@ bool Measure(ConsoleVariant variant, const std::wstring& scenario, int calls) {
                   variant == ConsoleVariant::Win7 ? win7InputDevice : xpInputDevice, record);
   QuietConsole console;
   ThreadRuntime runtime;
-  RoutineContext context{game, console, runtime};
+  SystemSpeaker speaker;
+  RoutineContext context{game, console, runtime, speaker};
 
   // The first render of a newly shown window is slow under Wine; not counted.
   build_upgrade(context, 6);

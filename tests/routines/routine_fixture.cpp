@@ -8,6 +8,20 @@
 
 namespace lumo_test {
 
+void CountingSpeaker::Beep(uint32_t hertz, uint32_t milliseconds) {
+  const int64_t now = runtime_.NowMs();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tones_.push_back(Tone{now, hertz, milliseconds});
+  }
+  runtime_.Sleep(milliseconds);  // Beep returns when the tone has ended
+}
+
+std::vector<CountingSpeaker::Tone> CountingSpeaker::Tones() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return tones_;
+}
+
 void ResetProcessState() {
   for (const lumo::TaskRow& row : lumo::TaskChain()) row.step->store(0);
   lumo::side_step = 0;
@@ -22,11 +36,12 @@ RoutineFixture::RoutineFixture(lumo::ConsoleVariant variant)
     : runtime(std::make_unique<lumo::VirtualRuntime>()),
       console(*runtime),
       game(*runtime, variant),
-      context{game, console, *runtime},
+      speaker(*runtime),
+      context{game, console, *runtime, speaker},
       engine(console, *runtime, services) {
   ResetProcessState();
   console.onTick = [this](lumo::ConsoleTimer t) { engine.OnTimerTick(t); };
-  lumo::PlugRoutines(engine.routines(), context);
+  lumo::PlugRoutines(engine, context);
 }
 
 RoutineFixture::~RoutineFixture() {

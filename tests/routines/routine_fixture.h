@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,23 @@ struct NoServices : lumo::RunControlServices {
   void ShowMessageBox(const std::string&) override {}
   void EnableGameWindow(bool) override {}
   void SaveSettings() override {}
+};
+
+// A speaker that counts its beeps with their virtual time.
+class CountingSpeaker : public lumo::Speaker {
+ public:
+  explicit CountingSpeaker(lumo::Runtime& runtime) : runtime_(runtime) {}
+  void Beep(uint32_t hertz, uint32_t milliseconds) override;
+  struct Tone {
+    int64_t ms;
+    uint32_t hertz, milliseconds;
+  };
+  std::vector<Tone> Tones();
+
+ private:
+  lumo::Runtime& runtime_;
+  std::mutex mutex_;
+  std::vector<Tone> tones_;
 };
 
 // Puts every step variable and routine counter back to its program-start value.
@@ -58,6 +76,7 @@ class RoutineFixture : public ::testing::Test {
   std::unique_ptr<lumo::VirtualRuntime> runtime;
   lumo::ConsoleModel console;
   ScriptedGame game;
+  CountingSpeaker speaker;
   lumo::RoutineContext context;
   NoServices services;
   lumo::TaskEngine engine;

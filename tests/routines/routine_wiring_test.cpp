@@ -8,6 +8,7 @@
 #include "engine/task_chain.h"
 #include "engine/virtual_runtime.h"
 #include "routines/routine_wiring.h"
+#include "routine_fixture.h"
 #include "scripted_game.h"
 #include "tests/engine/console_model.h"
 
@@ -18,9 +19,12 @@ TEST(RoutineWiring, OnlyTheTasksAfterTheCityAreMissing) {
   lumo::VirtualRuntime runtime;
   lumo::ConsoleModel console(runtime);
   ScriptedGame game(runtime);
-  lumo::RoutineContext context{game, console, runtime};
-  lumo::RoutineTable table;
-  lumo::PlugRoutines(table, context);
+  CountingSpeaker speaker(runtime);
+  lumo::RoutineContext context{game, console, runtime, speaker};
+  NoServices services;
+  lumo::TaskEngine engine(console, runtime, services);
+  lumo::PlugRoutines(engine, context);
+  const lumo::RoutineTable& table = engine.routines();
 
   std::vector<std::string> expected;
   for (const char* task : {"bounty_step", "farm_step", "maze_step", "gold_step", "field_step"}) {

@@ -213,7 +213,7 @@ TEST_F(TechTest, TheListIndexChoosesTheTextSearchedInTheGame) {
 TEST_F(TechTest, TheNameIsRenderedInTheGamesFontAndSearchedOverTheWholeWindow) {
   SetLine(1, true, 0, "1");
   RenderRecorder recorder(game);
-  lumo::RoutineContext recorded{recorder, console, *runtime};
+  lumo::RoutineContext recorded{recorder, console, *runtime, speaker};
   game.Show("research");
   tech_step = 1;
   Call([&recorded](lumo::RoutineContext&) { lumo::tech_upgrade_line(recorded, 1); });
