@@ -159,4 +159,24 @@ void LeaveBackground() {
   if (ConsoleWindow* console = ConsoleWindow::Current()) LeaveBackground(*console);
 }
 
+const char* const kHotKeyTakenLine = "]F8快捷键已被其他程序占用，请用“后台/F8”按钮";
+
+bool RegisterBackgroundHotKey(ConsoleWindow& console) {
+  if (RegisterHotKey(console.window(), kBackgroundHotKeyId, 0, VK_F8)) return true;
+  console.AppendClockLine(kHotKeyTakenLine);
+  return false;
+}
+
+void ReleaseBackgroundHotKey(ConsoleWindow& console) {
+  UnregisterHotKey(console.window(), kBackgroundHotKeyId);
+}
+
+void ToggleBackground(ConsoleWindow& console) {
+  if (console.Text(kBackgroundButton) == kForegroundCaption) {
+    EnterBackground(console);
+  } else {
+    LeaveBackground(console);
+  }
+}
+
 }  // namespace lumo

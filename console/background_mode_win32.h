@@ -42,4 +42,17 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
 // there is no such window.
 void MoveHostWindow(int x, int y);
 
+// F8 anywhere on the desktop, as the button's caption promises: a system-wide
+// hotkey of the console's window, registered when the console opens and
+// released when it closes.
+constexpr int kBackgroundHotKeyId = 0x4C38;
+extern const char* const kHotKeyTakenLine;  // the log line when F8 is taken
+// False when another program holds F8; the console then says so once in its
+// log and the button still works.
+bool RegisterBackgroundHotKey(ConsoleWindow& console);
+void ReleaseBackgroundHotKey(ConsoleWindow& console);
+// A press of F8: into background mode as the button does, or back as a left
+// click on the tray icon does.
+void ToggleBackground(ConsoleWindow& console);
+
 }  // namespace lumo

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include <atomic>
-#include <thread>
 
+#include "engine/detached_thread_win32.h"
 #include "engine/log_lines.h"
 #include "gamewindow/game_window_win32.h"
 #include "startup/host_window_win32.h"
@@ -15,6 +15,7 @@ namespace {
 
 constexpr wchar_t kConsoleClass[] = L"LumoConsoleWindow";
 constexpr int kFirstControlId = 100;
+constexpr int kProgramIcon = 1;  // the icon group in startup/assistant.rc
 // Timer periods are set on the user-interface thread, whoever asks.
 constexpr UINT kSetTimerMessage = WM_APP + 1;
 
@@ -85,6 +86,14 @@ ConsoleWindow* ConsoleWindow::Create(ConsoleVariant variant) {
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kConsoleClass;
+  // The program's own icon (resource 1) in the title bar and the tray; a
+  // program without one gets the system's.
+  wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
+                                           GetSystemMetrics(SM_CXICON),
+                                           GetSystemMetrics(SM_CYICON), LR_SHARED));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   RegisterClassExW(&wc);  // fails harmlessly when already registered
 
   auto* console = new ConsoleWindow(variant);
@@ -136,7 +145,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         FollowHost();
       } else if (w < 12) {
         if (TimerWork work = timerWork[w].load(std::memory_order_relaxed)) {
-          std::thread(work).detach();
+          StartDetachedThread(work);
         }
       }
       return 0;

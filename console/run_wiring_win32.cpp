@@ -42,6 +42,10 @@ LRESULT CALLBACK WiredConsoleProc(HWND window, UINT message, WPARAM w, LPARAM l)
       } else if (from == console->Control(kBackgroundButton)) {
         EnterBackground(*console);
       }
+    } else if (message == WM_HOTKEY && w == kBackgroundHotKeyId) {
+      ToggleBackground(*console);
+    } else if (message == WM_DESTROY) {
+      ReleaseBackgroundHotKey(*console);
     } else if (message == WM_CLOSE) {
       ConsoleClosing(GameWindowOf(console->variant()).window.load(std::memory_order_relaxed));
     }
@@ -101,6 +105,7 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   currentEngine.store(wiring.engine, std::memory_order_relaxed);
 
   LoadSettings(console, settingsPath);
+  RegisterBackgroundHotKey(console);
 
   SetTimerWork(ConsoleTimer::ReturnToCity, [] { Tick(ConsoleTimer::ReturnToCity); });
   SetTimerWork(ConsoleTimer::BossClock, [] { Tick(ConsoleTimer::BossClock); });

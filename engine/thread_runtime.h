@@ -1,4 +1,6 @@
 // The assistant's runtime: real detached threads and the system clocks.
+// Windows starts its threads through the Win32 API (thread_runtime_win32.cpp),
+// other systems through std::thread (thread_runtime.cpp).
 #pragma once
 
 #include "engine/runtime.h"

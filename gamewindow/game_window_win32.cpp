@@ -1,6 +1,6 @@
 #include "gamewindow/game_window_win32.h"
 
-#include <thread>
+#include "engine/detached_thread_win32.h"
 
 #include "startup/host_window_win32.h"
 
@@ -67,7 +67,7 @@ void MeasureGameWindow(ConsoleVariant variant, ConsoleAccess& console, GameChain
   record.window.store(game, std::memory_order_relaxed);
   console.AppendClockLine(GameWidthMessage(chain, box.width), kKeepSelection);
   console.AppendClockLine(GameHeightMessage(chain, box.height), kKeepSelection);
-  std::thread(CheckGameWindowSize, variant, &console).detach();
+  StartDetachedThread([variant, &console] { CheckGameWindowSize(variant, &console); });
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void MeasureGameWindow(ConsoleVariant variant, ConsoleAccess& console, GameChain
 void FindFlashGameWindow(ConsoleVariant variant, ConsoleAccess& console) {
   HWND game = FindGameWindowAlong(GameChain::Flash);
   if (!game) {
-    std::thread(FindChromiumGameWindow, variant, std::ref(console)).detach();
+    StartDetachedThread([variant, &console] { FindChromiumGameWindow(variant, console); });
     return;
   }
   MeasureGameWindow(variant, console, GameChain::Flash, game);
@@ -91,7 +91,7 @@ void GameWindowSearch(ConsoleVariant variant, ConsoleAccess& console) {
   record.window.store(nullptr, std::memory_order_relaxed);
   int count = 0;
   while (true) {
-    std::thread(FindFlashGameWindow, variant, std::ref(console)).detach();
+    StartDetachedThread([variant, &console] { FindFlashGameWindow(variant, console); });
     Sleep(200);
     count = NextSearchCount(count);
     console.SetTitle(SearchTitle(count));
@@ -101,7 +101,7 @@ void GameWindowSearch(ConsoleVariant variant, ConsoleAccess& console) {
 }
 
 void StartGameWindowSearchThread(ConsoleVariant variant, ConsoleAccess& console) {
-  std::thread(GameWindowSearch, variant, std::ref(console)).detach();
+  StartDetachedThread([variant, &console] { GameWindowSearch(variant, console); });
 }
 
 void StartGameWindowSearch(ConsoleVariant variant, ConsoleAccess& console) {

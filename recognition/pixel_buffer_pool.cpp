@@ -1,47 +1,50 @@
 #include "recognition/pixel_buffer_pool.h"
 
-#include <mutex>
+#include <atomic>
+#include <memory>
 #include <utility>
-#include <vector>
 
 namespace lumo {
 
 namespace {
 
-struct Pool {
-  std::mutex mutex;
-  std::vector<PixelBuffer> idle;
-};
-
-// Never destroyed: threads that nobody joins may still return buffers while
-// the process ends.
-Pool& ThePool() {
-  static Pool* pool = new Pool;
-  return *pool;
-}
+// Idle buffers sit in a few slots taken and filled with atomic exchanges: no
+// lock, so nothing here needs a threads runtime. Never destroyed: threads
+// that nobody joins may still return buffers while the process ends.
+std::atomic<PixelBuffer*> idleSlots[kPooledPixelBuffers] = {};
 
 }  // namespace
 
 PooledPixelBuffer::PooledPixelBuffer() {
-  Pool& pool = ThePool();
-  std::lock_guard<std::mutex> lock(pool.mutex);
-  if (!pool.idle.empty()) {
-    buffer_ = std::move(pool.idle.back());
-    pool.idle.pop_back();
+  for (auto& slot : idleSlots) {
+    if (slot.load(std::memory_order_relaxed) == nullptr) continue;
+    std::unique_ptr<PixelBuffer> idle(slot.exchange(nullptr, std::memory_order_acquire));
+    if (idle) {
+      buffer_ = std::move(*idle);
+      return;
+    }
   }
 }
 
 PooledPixelBuffer::~PooledPixelBuffer() {
   if (buffer_.pixels.empty()) return;
-  Pool& pool = ThePool();
-  std::lock_guard<std::mutex> lock(pool.mutex);
-  if (static_cast<int>(pool.idle.size()) < kPooledPixelBuffers) pool.idle.push_back(std::move(buffer_));
+  auto idle = std::make_unique<PixelBuffer>(std::move(buffer_));
+  for (auto& slot : idleSlots) {
+    PixelBuffer* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, idle.get(), std::memory_order_release,
+                                     std::memory_order_relaxed)) {
+      idle.release();
+      return;
+    }
+  }
+  // Every slot holds a buffer: this one is freed.
 }
 
 int IdlePixelBuffers() {
-  Pool& pool = ThePool();
-  std::lock_guard<std::mutex> lock(pool.mutex);
-  return static_cast<int>(pool.idle.size());
+  int count = 0;
+  for (auto& slot : idleSlots)
+    if (slot.load(std::memory_order_relaxed) != nullptr) ++count;
+  return count;
 }
 
 }  // namespace lumo

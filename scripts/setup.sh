@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # builds
   cmake ninja-build g++ make file
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   # the reference a benchmark compares our search with; never linked into the assistant
@@ -15,6 +15,8 @@ packages=(
   wine wine64 xvfb xauth locales fonts-arphic-uming
   # screenshots of the virtual display
   imagemagick
+  # the release archive and the check of its executable's resources
+  zip unzip icoutils
 )
 
 missing=()

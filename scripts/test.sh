@@ -41,6 +41,10 @@ check_format() {
 }
 check_format "$build/win32/bin/assistant.exe" "PE32 executable (GUI) Intel 80386"
 check_format "$build/win64/bin/assistant.exe" "PE32+ executable (GUI) x86-64"
+# The release must start on Windows XP SP3: only functions it provides.
+bash "$root/scripts/check_imports.sh" "$build/win32"
+# The archive a player downloads, checked as it is made.
+LUMO_BUILD_DIR=$build bash "$root/scripts/release.sh"
 
 # Whatever happens to the tests, no display or Wine process stays behind.
 trap '"$root/tools/wine/session.sh" stop "$build/win64" >/dev/null 2>&1 || true' EXIT

@@ -176,6 +176,42 @@ TEST_F(RunWiringTest, ScreenSaverBoxAndBackgroundButton) {
   EXPECT_EQ(console->Text("后台按钮"), "后台/F8");
 }
 
+// F8 belongs to the console while it is open and does what the button and
+// the tray icon do; held by someone else, the console says so once and the
+// button still works. The console shows the program's own icon.
+TEST_F(RunWiringTest, F8TogglesBackgroundModeAndTheConsoleShowsOurIcon) {
+  EXPECT_FALSE(RegisterHotKey(nullptr, 1, 0, VK_F8)) << "the console does not hold F8";
+  EXPECT_FALSE(HasLineEndingWith(*console, kHotKeyTakenLine));
+  SendMessageW(console->window(), WM_HOTKEY, kBackgroundHotKeyId, MAKELPARAM(0, VK_F8));
+  EXPECT_FALSE(IsWindowVisible(console->window()));
+  EXPECT_EQ(console->Text("后台按钮"), "前台/F8");
+  SendMessageW(console->window(), WM_HOTKEY, kBackgroundHotKeyId, MAKELPARAM(0, VK_F8));
+  EXPECT_TRUE(IsWindowVisible(console->window()));
+  EXPECT_EQ(console->Text("后台按钮"), "后台/F8");
+
+  auto small = reinterpret_cast<HICON>(GetClassLongPtrW(console->window(), GCLP_HICONSM));
+  ASSERT_NE(small, nullptr);
+  EXPECT_NE(small, LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));
+  ICONINFO info = {};
+  ASSERT_TRUE(GetIconInfo(small, &info));
+  BITMAP colour = {};
+  GetObjectW(info.hbmColor, sizeof colour, &colour);
+  EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+
+  // Closed, the console lets F8 go; taken by another, the next console says so.
+  Close();
+  ASSERT_TRUE(RegisterHotKey(nullptr, 1, 0, VK_F8));
+  Open();
+  EXPECT_EQ(CountLinesEndingWith(*console, kHotKeyTakenLine), 1);
+  Click("后台按钮");
+  EXPECT_FALSE(IsWindowVisible(console->window()));
+  SendMessageW(console->window(), kTrayCallbackMessage, kTrayIconId, WM_LBUTTONDOWN);
+  EXPECT_TRUE(IsWindowVisible(console->window()));
+  UnregisterHotKey(nullptr, 1);
+}
+
 // Before any game window is found the start button only shows the reminder
 // and changes nothing.
 TEST(RunWiringWithoutGame, StartShowsTheReminderAndChangesNothing) {
@@ -193,9 +229,10 @@ TEST(RunWiringWithoutGame, StartShowsTheReminderAndChangesNothing) {
       HWND box = FindWindowW(L"#32770", nullptr);
       DWORD pid = 0;
       if (box) GetWindowThreadProcessId(box, &pid);
-      if (box && pid == GetCurrentProcessId()) {
-        wchar_t text[256] = {};
-        GetDlgItemTextW(box, 0xFFFF, text, 256);
+      // The box exists before its text is set: read it once it is shown.
+      wchar_t text[256] = {};
+      if (box && pid == GetCurrentProcessId() && IsWindowVisible(box) &&
+          GetDlgItemTextW(box, 0xFFFF, text, 256) > 0) {
         shown = Narrow(text);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         return;
