@@ -1,5 +1,7 @@
 #include "engine/log_lines.h"
 
+#include "engine/console_access.h"
+
 #include <ctime>
 
 namespace lumo {
@@ -42,6 +44,7 @@ std::string DateTimeText(const LocalTime& t) {
 
 int EffectiveSelection(int requested, int lineCount) {
   if (lineCount <= 0) return -1;
+  if (requested >= kSelectNewest) return lineCount - 1;
   return requested < lineCount ? requested : lineCount - 1;
 }
 

@@ -23,8 +23,11 @@ std::string ClockLine(const LocalTime& t, const std::string& message);
 // seconds are shown, the hour likewise.
 std::string DateTimeText(const LocalTime& t);
 
-// The line the log list shows for a selection request: past the last line
-// the last line is selected; -1 when the list is empty.
+// The line the log list shows for a selection request; -1 when the list is
+// empty. The writers ask for 1000 (some for 10000) to bring the newest line
+// into view, so such a request, and any past the last line, selects the last
+// line however long the log has grown (taken as an index it would pin the
+// view on an old line once the log holds more lines).
 int EffectiveSelection(int requested, int lineCount);
 
 }  // namespace lumo

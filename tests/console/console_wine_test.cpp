@@ -171,11 +171,22 @@ TEST_P(ConsoleTest, LogListFromWorkerThreadsAndSelectionPastTheEnd) {
   // The clock line brought itself into view; the plain line left the selection.
   EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
 
-  for (int i = 3; i < 1002; ++i) console->AppendLine("line " + std::to_string(i), kSelectNewest);
-  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1002);
-  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1000);
+  // Hours of play later: after every clock line the newest line is selected
+  // and in view, however long the log.
+  int wrong = 0;
+  for (int i = 3; i < 12000; ++i) {
+    console->AppendClockLine("]第" + std::to_string(i) + "行");
+    if (SendMessageW(list, LB_GETCURSEL, 0, 0) != i) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << "clock lines after which an older line stayed selected";
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 12000);
+  RECT client;
+  GetClientRect(list, &client);
+  const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+  const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+  EXPECT_GE(top + client.bottom / (itemHeight > 0 ? itemHeight : 1), 11999) << "the newest line is out of view";
   console->AppendLine("later", 10000);
-  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1002);
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 12000);
 }
 
 TEST_P(ConsoleTest, BalloonTipShowsTheTextAtThePoint) {

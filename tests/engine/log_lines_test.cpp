@@ -34,15 +34,18 @@ TEST(DateTimeText, ShortenedFromTheRight) {
   for (const Case& c : cases) EXPECT_EQ(DateTimeText(c.t), c.text);
 }
 
-TEST(LogSelection, PastTheEndSelectsTheLastLine) {
+TEST(LogSelection, TheNewestLineHoweverLongTheLog) {
   EXPECT_EQ(EffectiveSelection(1000, 0), -1);
   EXPECT_EQ(EffectiveSelection(1000, 1), 0);
   EXPECT_EQ(EffectiveSelection(1000, 1000), 999);
+  // Past 1,000 lines the newest line is still the one brought into view.
   EXPECT_EQ(EffectiveSelection(1000, 1001), 1000);
-  // Past 1,001 lines the selection stays on line 1000: newer lines leave the view.
-  EXPECT_EQ(EffectiveSelection(1000, 1500), 1000);
+  EXPECT_EQ(EffectiveSelection(1000, 1500), 1499);
   EXPECT_EQ(EffectiveSelection(10000, 1500), 1499);
-  EXPECT_EQ(EffectiveSelection(10000, 10002), 10000);
+  EXPECT_EQ(EffectiveSelection(10000, 12000), 11999);
+  // Other indexes select that line, or the last one past the end.
+  EXPECT_EQ(EffectiveSelection(3, 1500), 3);
+  EXPECT_EQ(EffectiveSelection(7, 5), 4);
 }
 
 TEST(LocalClock, ReadsAPlausibleTime) {
