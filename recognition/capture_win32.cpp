@@ -113,7 +113,23 @@ CRITICAL_SECTION& CaptureLock() {
   return holder.section;
 }
 
+namespace {
+
+// A window whose thread does not answer within this time is taken as hung:
+// the render request would wait for it for ever, and the step thread that
+// asked with it, so nothing is captured until the window answers again.
+constexpr UINT kAnswerWaitMs = 250;
+
+bool WindowAnswers(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerWaitMs,
+                             &result) != 0;
+}
+
+}  // namespace
+
 HDC CaptureWindow(HWND window, SearchRegion& region, int wholeWindow, int renderFirst) {
+  if (window && !WindowAnswers(window)) return nullptr;
   if (region.width == 0 || region.height == 0) {
     if (window) {
       WindowGeometry g;

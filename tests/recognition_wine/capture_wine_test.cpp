@@ -12,6 +12,7 @@
 using namespace lumo;
 using recognition_test::PatternWindow;
 using recognition_test::PatternWord;
+using recognition_test::kHangMessage;
 
 namespace {
 
@@ -245,6 +246,42 @@ TEST(CaptureWindow, DestroyedWindowGivesNoCapture) {
   HDC capture = CaptureWindow(gone, region, 0, 1);
   EXPECT_EQ(capture, nullptr);
   FreeCapture(capture);
+}
+
+// A window whose thread stops answering would hold the render request, and
+// the step thread that asked, for as long as it hangs: the capture gives up
+// after a short wait and gives nothing; once the window answers again it is
+// captured as before.
+TEST(CaptureWindow, AHungWindowGivesNoCaptureInsteadOfWaiting) {
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kNoBorder, 10, 10, 60, 40));
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(PostMessageW(target.hwnd(), kHangMessage, reinterpret_cast<WPARAM>(release), 0));
+  Sleep(50);  // lets the window's thread take the message and stop
+
+  const DWORD start = GetTickCount();
+  for (int i = 0; i < 3; ++i) {
+    SearchRegion region{1, 1, 60, 40};
+    HDC capture = CaptureWindow(target.hwnd(), region, 0, 1);
+    EXPECT_EQ(capture, nullptr) << "capture " << i;
+    FreeCapture(capture);
+  }
+  // The hang lasts a minute; three captures must not wait anywhere near it.
+  EXPECT_LT(GetTickCount() - start, 10000u);
+
+  SetEvent(release);
+  HDC capture = nullptr;
+  EXPECT_TRUE(lumo_test::WaitUntil([&] {
+    SearchRegion region{0, 0, 0, 0};
+    FreeCapture(capture);
+    capture = CaptureWindow(target.hwnd(), region, 0, 1);
+    return capture != nullptr;
+  }));
+  PixelBuffer buffer;
+  ASSERT_TRUE(ReadPixels(capture, buffer));
+  EXPECT_EQ(buffer.at(5, 5), PatternWord(5, 5));
+  FreeCapture(capture);
+  CloseHandle(release);
 }
 
 TEST(FreeCapture, ZeroHandleDoesNothingAndCaptureBitmapIsDeleted) {

@@ -34,6 +34,9 @@ void PaintPattern(HWND window, HDC dc) {
 
 LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
+    case kHangMessage:
+      WaitForSingleObject(reinterpret_cast<HANDLE>(wp), 60000);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(window, &ps);

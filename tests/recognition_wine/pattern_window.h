@@ -15,6 +15,10 @@ uint32_t PatternWord(int x, int y);
 // The colour of the window frame in the window's rendered image.
 constexpr uint32_t kFrameWord = 0xF800F8;
 
+// Posted to a pattern window with an event handle as wParam: the window's
+// thread stops handling messages until the event is set (a hung game).
+constexpr UINT kHangMessage = WM_APP + 7;
+
 class PatternWindow {
  public:
   PatternWindow() = default;
