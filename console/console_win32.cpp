@@ -4,7 +4,6 @@
 
 #include <atomic>
 
-#include "engine/detached_thread_win32.h"
 #include "engine/log_lines.h"
 #include "gamewindow/game_window_win32.h"
 #include "startup/host_window_win32.h"
@@ -144,9 +143,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       if (w == static_cast<WPARAM>(ConsoleTimer::Follow)) {
         FollowHost();
       } else if (w < 12) {
-        if (TimerWork work = timerWork[w].load(std::memory_order_relaxed)) {
-          StartDetachedThread(work);
-        }
+        if (TimerWork work = timerWork[w].load(std::memory_order_relaxed)) work();
       }
       return 0;
     case WM_NOTIFY: {
@@ -348,9 +345,15 @@ void ConsoleWindow::SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) {
 
 void ConsoleWindow::FollowHost() {
   WindowBox box = GetWindowBox(HostWindow.load(std::memory_order_relaxed));
-  SetWindowPos(window_, nullptr, box.left, box.top + 130, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (HWND start = StartWindow.load(std::memory_order_relaxed)) ShowWindow(start, SW_HIDE);
+  // Five times a second for as long as the program runs: a console already
+  // in place is not moved again.
+  RECT now = {};
+  if (!GetWindowRect(window_, &now) || now.left != box.left || now.top != box.top + 130) {
+    SetWindowPos(window_, nullptr, box.left, box.top + 130, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  HWND start = StartWindow.load(std::memory_order_relaxed);
+  if (start && IsWindowVisible(start)) ShowWindow(start, SW_HIDE);
 }
 
 }  // namespace lumo

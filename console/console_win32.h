@@ -12,7 +12,9 @@
 
 namespace lumo {
 
-// Work that a tick of 时钟4, 时钟6 or 时钟11 starts in a new thread.
+// Work that a tick of 时钟4, 时钟6 or 时钟11 runs on the user-interface thread.
+// It must return at once: the engine's tick only starts the timer's handler
+// in a new thread, so a second thread per tick would be one thread too many.
 using TimerWork = void (*)();
 void SetTimerWork(ConsoleTimer timer, TimerWork work);
 
