@@ -7,6 +7,7 @@
 #include "engine/thread_runtime.h"
 #include "gamewindow/game_window_win32.h"
 #include "input/input_device_win32.h"
+#include "routines/farm.h"
 #include "routines/game_win32.h"
 #include "routines/routine_wiring.h"
 #include "routines/speaker_win32.h"
@@ -41,6 +42,13 @@ LRESULT CALLBACK WiredConsoleProc(HWND window, UINT message, WPARAM w, LPARAM l)
         ToggleScreenSaverBlock(*console);
       } else if (from == console->Control(kBackgroundButton)) {
         EnterBackground(*console);
+      } else if (from == console->Control(kFarmCheckBox)) {
+        // The box has already toggled: the hint comes with the tick only.
+        POINT cursor = {};
+        GetCursorPos(&cursor);
+        BalloonHint hint;
+        if (farm_hint(console->IsChecked(kFarmCheckBox), cursor.x, cursor.y, hint))
+          console->ShowBalloonTip(hint.text, hint.x, hint.y);
       }
     } else if (message == WM_HOTKEY && w == kBackgroundHotKeyId) {
       ToggleBackground(*console);

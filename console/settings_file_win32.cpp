@@ -81,9 +81,21 @@ void ProfileFile::Write(const std::string& section, const std::string& key,
 }
 
 void ConsoleSettingsTarget::SetChecked(const std::string& control, bool checked) {
-  if (HWND c = console_.Control(control)) {
-    SendMessageW(c, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  HWND c = console_.Control(control);
+  if (!c) return;
+  const WPARAM state = checked ? BST_CHECKED : BST_UNCHECKED;
+  // Checking an automatic radio button unchecks the rest of its group (the
+  // common controls 6 button does so even for BM_SETCHECK), but every radio
+  // button keeps the state the file gives it, both of a pair included. So
+  // each one is set as a plain radio button and made automatic again.
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(c, GWL_STYLE));
+  if ((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
+    SendMessageW(c, BM_SETSTYLE, (style & ~BS_TYPEMASK) | BS_RADIOBUTTON, FALSE);
+    SendMessageW(c, BM_SETCHECK, state, 0);
+    SendMessageW(c, BM_SETSTYLE, style, TRUE);
+    return;
   }
+  SendMessageW(c, BM_SETCHECK, state, 0);
 }
 
 int ConsoleSettingsTarget::ComboItemCount(const std::string& control) {

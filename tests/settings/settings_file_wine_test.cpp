@@ -131,24 +131,32 @@ TEST_F(SettingsFileTest, NoFileLoadsNothing) {
 }
 
 // A file holding one key: that box unchecked, every other remembered box and
-// radio button checked, the edits emptied, the combo boxes on their first item.
+// radio button checked (both buttons of each pair: each radio button takes
+// its own state), the edits emptied, the combo boxes on their first item.
+// The pairs still work as one choice for the user afterwards.
 TEST_F(SettingsFileTest, HandWrittenFileWithOneKey) {
   ASSERT_TRUE(lumo_test::WriteFileBytes(
       path, Gbk("[选择框配置文件]\r\nLumo选择框配置2=0\r\n")));
-  ConsoleWindow& c = Open(ConsoleVariant::Win7);
-  ConsoleSettingsTarget set(c);
-  set.SetComboIndex("组合框5", 2);
-  ASSERT_TRUE(Load());
-  for (const SettingsSection& s : SettingsSections()) {
-    for (int n : s.numbers) {
-      std::string control = SettingControl(s, n);
-      switch (s.kind) {
-        case SettingKind::CheckBox:
-        case SettingKind::Radio: EXPECT_EQ(c.IsChecked(control), control != "选择框2") << control; break;
-        case SettingKind::Combo: EXPECT_EQ(c.ComboIndex(control), 0) << control; break;
-        case SettingKind::Edit: EXPECT_EQ(c.Text(control), "") << control; break;
+  for (ConsoleVariant variant : {ConsoleVariant::XP, ConsoleVariant::Win7}) {
+    SCOPED_TRACE(variant == ConsoleVariant::XP ? "XP" : "WIN7+");
+    ConsoleWindow& c = Open(variant);
+    ConsoleSettingsTarget set(c);
+    set.SetComboIndex("组合框5", 2);
+    ASSERT_TRUE(Load());
+    for (const SettingsSection& s : SettingsSections()) {
+      for (int n : s.numbers) {
+        std::string control = SettingControl(s, n);
+        switch (s.kind) {
+          case SettingKind::CheckBox:
+          case SettingKind::Radio: EXPECT_EQ(c.IsChecked(control), control != "选择框2") << control; break;
+          case SettingKind::Combo: EXPECT_EQ(c.ComboIndex(control), 0) << control; break;
+          case SettingKind::Edit: EXPECT_EQ(c.Text(control), "") << control; break;
+        }
       }
     }
+    SendMessageW(c.Control("单选框14"), BM_CLICK, 0, 0);  // 做任何颜色
+    EXPECT_TRUE(c.IsChecked("单选框14"));
+    EXPECT_FALSE(c.IsChecked("单选框13"));
   }
 }
 

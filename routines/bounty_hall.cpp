@@ -1,0 +1,277 @@
+#include "routines/bounty_hall.h"
+
+namespace lumo {
+
+std::atomic<int32_t> hall_miss{0};
+std::atomic<int32_t> pick_tick{0};
+std::atomic<int32_t> astro_tick{0};
+std::atomic<int32_t> scan_miss{0};
+std::atomic<int32_t> smith_tick{0};
+
+namespace {
+
+constexpr int kTask = 6;
+constexpr TaskStep kEnd = 20;
+
+constexpr const char* kPurpleRadio = "单选框13";  // 做紫色
+
+constexpr int32_t kPurple = 0xF738A8;      // R 168, G 56, B 247: purple missions
+constexpr int32_t kMineOrange = 0x2EA9D7;  // R 215, G 169, B 46: "矿场"
+
+constexpr KeyCode kKeyH = 72, kKeyL = 76, kKeyT = 84;
+
+// Step 1.
+constexpr int32_t kHallWarnMiss = 2;
+constexpr int32_t kHallGiveUpMiss = 20;
+
+// Step 2: the mission kinds in the order they are accepted, each accepted
+// with the button right of its title; after two accepting calls "确定" is
+// confirmed, then L opens the mission list.
+constexpr const char* kMissions[] = {
+    "txt_bounty_hunter",           "txt_bounty_collect_amethyst", "txt_bounty_collect_timber",
+    "txt_bounty_collect_brass",    "txt_bounty_astrology_master", "txt_bounty_synthesis_master",
+};
+constexpr int32_t kAcceptDx = 445, kAcceptDy = 15;
+constexpr int32_t kAcceptCalls = 2;
+constexpr int32_t kOkDx = 121, kOkDy = 0;
+constexpr int32_t kListPauseMs = 600;
+
+// The scan order of step 2's searches by pick_tick: 2, 1, 5, then 0, which
+// text searches read as 1 and picture searches never match.
+int32_t PickOrder(int32_t tick) {
+  switch (tick) {
+    case 1: return kScanRowsUp;
+    case 2: return kScanRowsDown;
+    case 3: return kScanRingsInward;
+    default: return 0;
+  }
+}
+
+// Step 19: keywords in priority order and the mission step each one leads to.
+struct Keyword {
+  const char* name;
+  TaskStep step;
+};
+constexpr Keyword kKeywords[] = {
+    {"txt_arrest", 6},    {"txt_timber", 8},    {"txt_amethyst", 7},
+    {"txt_brass", 9},     {"txt_astrology", 10}, {"txt_synthesis", 11},
+};
+constexpr int32_t kScanMissLimit = 15;  // the round ends on the 16th miss
+constexpr int32_t kHallCloseDx = 293, kHallCloseDy = 15;
+
+// Steps 6-9 and 5: the task list's own button below its title.
+constexpr int32_t kTaskListDx = 163, kTaskListDy = 492;
+
+struct Gathering {
+  TaskStep step;
+  const char* resource;  // null: nothing to gather (arrest)
+  int32_t resourceDx, resourceDy;
+  int32_t mineDx, mineDy;
+};
+constexpr Gathering kGatherings[] = {
+    {6, nullptr, 0, 0, 0, 0},
+    {7, "txt_amethyst_mine", 0, 0, -103, 100},
+    {8, "txt_timber_pile", 0, 95, -103, 100},
+    {9, "txt_brass_mine", 0, 0, -322, 105},
+};
+
+// Step 10.
+constexpr int32_t kFreeReadingDx = 0, kFreeReadingDy = 141;
+constexpr int32_t kAstroReadings = 2;  // the third reading hands in
+
+// Steps 11, 21, 22.
+constexpr int32_t kSmithSlotDx = -49, kSmithSlotDy = 42;
+constexpr int32_t kStoneListDx = -217, kStoneListDy = 330;
+constexpr int32_t kSmithCalls = 3;
+constexpr int32_t kSmithCloseDx = 342, kSmithCloseDy = 0;
+constexpr int32_t kSmithMakeDx = 118, kSmithMakeDy = 366;
+
+// Step 5.
+constexpr int32_t kConfirmDx = -43, kConfirmDy = 54;
+constexpr int32_t kMineReturnDx = 232, kMineReturnDy = 567;
+constexpr int32_t kTaskCloseDx = 440, kTaskCloseDy = 2;
+
+}  // namespace
+
+void bounty_open_hall(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  const SearchRegion screen = call.Screen();
+  MatchPoint p;
+  if (call.Text("txt_bounty_title", kAnyInkColour, screen, kRowsUp, p)) {
+    bounty_step = 2;
+    hall_miss = 0;
+  } else if (call.Text("txt_bounty_hall", kAnyInkColour, screen, kRowsUp, p)) {
+    context.game.click(p);
+  } else {
+    ++hall_miss;
+  }
+  if (hall_miss == kHallWarnMiss)
+    context.console.AppendClockLine("]没有扫描到悬赏大厅请玩家把悬赏大厅放到视野内");
+  if (hall_miss >= kHallGiveUpMiss) {
+    context.console.AppendClockLine("]悬赏大厅不在视野内_扫描停止");
+    hall_miss = 0;
+    bounty_step = kEnd;
+  }
+}
+
+void bounty_accept(RoutineContext& context) {
+  const int32_t tick = ++pick_tick;
+  const int32_t order = PickOrder(tick);
+  const int32_t colour = context.console.IsChecked(kPurpleRadio) ? kPurple : kAnyInkColour;
+  StepCall call(context, CallCapture::kPerSearch);
+  const SearchRegion window = call.Window();
+  MatchPoint p;
+  if (tick <= kAcceptCalls) {
+    for (const char* mission : kMissions) {
+      if (call.Text(mission, colour, window, order, p))
+        context.game.click(Offset(p, kAcceptDx, kAcceptDy));
+    }
+    return;
+  }
+  if (call.Text("txt_ok_button", kAnyInkColour, window, order, p)) {
+    context.game.click(Offset(p, kOkDx, kOkDy));
+    return;
+  }
+  context.game.key_press(kKeyL);
+  context.game.pause(kListPauseMs);
+  if (call.Picture("pic_bounty_small_icon", window, order, p)) context.game.click(p);
+  pick_tick = 0;
+  bounty_step = 19;
+}
+
+void bounty_identify(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  for (const Keyword& keyword : kKeywords) {
+    if (call.Text(keyword.name, kAnyInkColour, p)) {
+      bounty_step = keyword.step;
+      return;
+    }
+  }
+  if (++scan_miss <= kScanMissLimit) return;
+  if (call.Text("txt_bounty_title", kAnyInkColour, p))
+    context.game.click(Offset(p, kHallCloseDx, kHallCloseDy));
+  scan_miss = 0;
+  bounty_step = kEnd;
+  context.game.key_press(kEsc);
+  context.console.AppendClockLine("]扫描任务都已做过_此轮悬赏结束_特别提示：10分钟扫描1轮");
+}
+
+void bounty_mission(RoutineContext& context, TaskStep mission) {
+  StepCall call(context, CallCapture::kPerSearch);
+  const SearchRegion screen = call.Screen();
+  MatchPoint p;
+  if (call.Text("txt_task_title", kAnyInkColour, screen, kRowsUp, p))
+    context.game.click(Offset(p, kTaskListDx, kTaskListDy));
+  if (call.Text("txt_hand_in_char", kHandInGreen, screen, kRowsUp, p)) {
+    context.game.click(p);
+    bounty_step = 5;
+  }
+  for (const Gathering& row : kGatherings) {
+    if (row.step != mission || row.resource == nullptr) continue;
+    if (call.Text(row.resource, kAnyInkColour, screen, kRowsUp, p)) {
+      context.game.click(Offset(p, row.resourceDx, row.resourceDy));
+    } else if (call.Text("txt_mine_site", kMineOrange, screen, kRowsUp, p)) {
+      context.game.click(Offset(p, row.mineDx, row.mineDy));
+    }
+  }
+}
+
+void bounty_astrology(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (call.Text("txt_task_title", kAnyInkColour, p)) context.game.click(p);
+  if (astro_tick > kAstroReadings) {
+    context.game.key_press(kKeyH);
+    astro_tick = 0;
+    bounty_step = 5;
+  } else if (call.Text("txt_free_available", kAnyInkColour, p)) {
+    context.game.click(Offset(p, kFreeReadingDx, kFreeReadingDy));
+    ++astro_tick;
+  } else {
+    context.game.key_press(kKeyH);
+  }
+}
+
+void bounty_synthesis(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  const SearchRegion screen = call.Screen();
+  MatchPoint p;
+  if (call.Text("txt_task_title", kAnyInkColour, screen, kRowsUp, p)) context.game.click(p);
+  if (call.Text("txt_blacksmith_title", kAnyInkColour, screen, kRowsUp, p)) {
+    context.game.click(Offset(p, kSmithSlotDx, kSmithSlotDy));
+    bounty_step = 21;
+  } else {
+    context.game.key_press(kKeyT);
+  }
+}
+
+void bounty_choose_stone(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  const SearchRegion screen = call.Screen();
+  MatchPoint p;
+  if (call.Text("txt_lucky_stone_level", kAnyInkColour, screen, kScanRowsDown, p)) {
+    context.game.click(p);
+    bounty_step = 22;
+  } else if (call.Text("txt_blacksmith_title", kAnyInkColour, screen, kScanRowsDown, p)) {
+    context.game.click(Offset(p, kStoneListDx, kStoneListDy));
+  }
+}
+
+void bounty_confirm_smith(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  const SearchRegion screen = call.Screen();
+  MatchPoint p;
+  if (++smith_tick >= kSmithCalls) {
+    if (call.Text("txt_blacksmith_title", kAnyInkColour, screen, kRowsUp, p))
+      context.game.click(Offset(p, kSmithCloseDx, kSmithCloseDy));
+    smith_tick = 0;
+    bounty_step = 5;
+    return;
+  }
+  if (call.Text("txt_ok_button", kAnyInkColour, screen, kRowsUp, p)) {
+    context.game.click(p);
+  } else if (call.Text("txt_blacksmith_title", kAnyInkColour, screen, kRowsUp, p)) {
+    context.game.click(Offset(p, kSmithMakeDx, kSmithMakeDy));
+  }
+}
+
+void bounty_hand_in(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  const SearchRegion screen = call.Screen();
+  MatchPoint p;
+  if (call.Text("txt_hand_in_char", kHandInGreen, screen, kRowsUp, p)) {
+    context.game.click(p);
+    return;
+  }
+  if (call.Text("txt_confirm_whether", kAnyInkColour, screen, kRowsUp, p))
+    context.game.click(Offset(p, kConfirmDx, kConfirmDy));
+  if (call.Text("txt_mine_site", kMineOrange, screen, kRowsUp, p)) {
+    context.game.click(Offset(p, kMineReturnDx, kMineReturnDy));
+    return;
+  }
+  if (call.Text("txt_task_title", kAnyInkColour, screen, kRowsUp, p))
+    context.game.click(Offset(p, kTaskListDx, kTaskListDy));
+  if (call.Text("txt_task_title", kAnyInkColour, screen, kRowsUp, p)) {
+    context.game.click(Offset(p, kTaskCloseDx, kTaskCloseDy));
+  } else {
+    bounty_step = 1;  // back to the hall for the next mission
+  }
+}
+
+void PlugBountyHall(RoutineTable& table, RoutineContext& context) {
+  table.Set(kTask, 1, [&context] { bounty_open_hall(context); });
+  table.Set(kTask, 2, [&context] { bounty_accept(context); });
+  table.Set(kTask, 19, [&context] { bounty_identify(context); });
+  for (const Gathering& row : kGatherings) {
+    const TaskStep mission = row.step;
+    table.Set(kTask, mission, [&context, mission] { bounty_mission(context, mission); });
+  }
+  table.Set(kTask, 10, [&context] { bounty_astrology(context); });
+  table.Set(kTask, 11, [&context] { bounty_synthesis(context); });
+  table.Set(kTask, 21, [&context] { bounty_choose_stone(context); });
+  table.Set(kTask, 22, [&context] { bounty_confirm_smith(context); });
+  table.Set(kTask, 5, [&context] { bounty_hand_in(context); });
+}
+
+}  // namespace lumo

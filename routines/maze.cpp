@@ -1,0 +1,146 @@
+#include "routines/maze.h"
+
+namespace lumo {
+
+std::atomic<int32_t> sweep_setup_tick{0};
+std::atomic<int32_t> maze_close_tick{0};
+
+namespace {
+
+constexpr int kTask = 8;
+constexpr TaskStep kEnd = 7;
+
+constexpr const char* kNoKeyRadio = "单选框8";         // 不使用
+constexpr const char* kResetCheckBox = "选择框33";     // 是否重置迷宫
+constexpr const char* kFloorLimitCheckBox = "选择框39";  // 限制扫荡到：
+constexpr const char* kFloorLimitEdit = "编辑框13";
+
+constexpr int32_t kColumnsLeft = kScanColumnsLeft;
+
+constexpr int32_t kAbandonDx = 0, kAbandonDy = 56;
+constexpr int32_t kSweepButtonDx = 142, kSweepButtonDy = 383;
+// Step 5 acts on its 2nd, 3rd and 4th call and moves on from the 5th.
+constexpr int32_t kFloorFieldCall = 2, kFloorTextCall = 3, kStartSweepCall = 4, kSetupCalls = 5;
+constexpr int32_t kFloorFieldDx = 182, kFloorFieldDy = 62;
+constexpr int32_t kStartSweepDx = 127, kStartSweepDy = 189;
+constexpr int32_t kCloseAttempts = 3;  // the fourth call ends the task
+
+}  // namespace
+
+void maze_open_guide(RoutineContext& context) {
+  // Each visit begins here: the sweep dialog is set up afresh.
+  sweep_setup_tick = 0;
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  // The WIN7+ console knows the guide by its button, the XP console by its text.
+  const bool guide = context.game.variant() == ConsoleVariant::Win7
+                         ? call.Picture("pic_exp_button", p)
+                         : call.Text("txt_how_to_get_exp", kAnyInkColour, p);
+  if (guide) {
+    context.game.click(p);
+    maze_step = 2;
+  } else if (call.Picture("pic_guide_icon_a", p) || call.Picture("pic_guide_icon_b", p)) {
+    context.game.click(p);
+  } else {
+    maze_step = kEnd;  // no guide to open: the task is skipped
+  }
+}
+
+void maze_go(RoutineContext& context) {
+  // The WIN7+ console reads "立即前往" from one capture taken as the call
+  // begins; the entry and "下一页" are searched afresh on both.
+  StepCall goNow(context, context.game.variant() == ConsoleVariant::Win7
+                              ? CallCapture::kOncePerCall
+                              : CallCapture::kPerSearch);
+  StepCall fresh(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (fresh.Text("txt_maze_entry", kAnyInkColour, p)) {
+    if (goNow.Text("txt_go_now", kAnyInkColour, p)) context.game.click(p);
+    maze_step = 3;
+  } else if (fresh.Text("txt_next_page", kAnyInkColour, p)) {
+    context.game.click(p);
+  }
+}
+
+void maze_answer(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (call.Text("txt_confirm_abandon", kAnyInkColour, p)) {
+    context.game.click(Offset(p, kAbandonDx, kAbandonDy));
+  } else if (call.Picture("pic_maze_reset_panel", p)) {
+    if (context.console.IsChecked(kResetCheckBox)) {
+      context.game.click(p);
+    } else {
+      maze_step = 8;
+    }
+  } else if (call.Picture("pic_check_mark", p)) {
+    if (context.console.IsChecked(kNoKeyRadio)) context.game.click(p);  // no key used
+    maze_step = 4;
+  }
+}
+
+void maze_open_sweep(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (call.Text("txt_maze_title", kAnyInkColour, call.Window(), kColumnsLeft, p))
+    context.game.click(Offset(p, kSweepButtonDx, kSweepButtonDy));
+  maze_step = 5;
+}
+
+void maze_sweep_setup(RoutineContext& context) {
+  const int32_t tick = ++sweep_setup_tick;
+  StepCall call(context, CallCapture::kPerSearch);
+  const SearchRegion window = call.Window();
+  MatchPoint p;
+  if (tick == kFloorFieldCall && context.console.IsChecked(kFloorLimitCheckBox) &&
+      call.Text("txt_maze_sweep_title", kAnyInkColour, window, kColumnsLeft, p)) {
+    context.game.double_click(Offset(p, kFloorFieldDx, kFloorFieldDy));
+  }
+  // The edit's text goes to the game as it is, digits or not: the game's
+  // field decides what it accepts.
+  if (tick == kFloorTextCall) context.game.send_text(context.console.Text(kFloorLimitEdit));
+  if (tick == kStartSweepCall &&
+      call.Text("txt_maze_sweep_title", kAnyInkColour, window, kColumnsLeft, p)) {
+    context.game.click(Offset(p, kStartSweepDx, kStartSweepDy));
+  }
+  if (tick >= kSetupCalls) maze_step = 6;
+}
+
+void maze_wait_finish(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  const SearchRegion window = call.Window();
+  MatchPoint p;
+  if (call.Picture("pic_speed_up_button", window, kColumnsLeft, p)) {
+    context.console.AppendClockLine("]完成迷宫扫荡");
+    context.game.key_press(kEsc);
+    maze_step = kEnd;
+  }
+  if (call.Text("txt_maze_title", kAnyInkColour, window, kColumnsLeft, p)) maze_step = 8;
+}
+
+void maze_close_windows(RoutineContext& context) {
+  if (++maze_close_tick > kCloseAttempts) {
+    maze_close_tick = 0;
+    maze_step = kEnd;
+    return;
+  }
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  if (call.Picture("pic_beige_tab_a", p) || call.Picture("pic_beige_tab_b", p)) {
+    context.game.click(p);
+  } else {
+    context.game.key_press(kEsc);
+  }
+}
+
+void PlugMaze(RoutineTable& table, RoutineContext& context) {
+  table.Set(kTask, 1, [&context] { maze_open_guide(context); });
+  table.Set(kTask, 2, [&context] { maze_go(context); });
+  table.Set(kTask, 3, [&context] { maze_answer(context); });
+  table.Set(kTask, 4, [&context] { maze_open_sweep(context); });
+  table.Set(kTask, 5, [&context] { maze_sweep_setup(context); });
+  table.Set(kTask, 6, [&context] { maze_wait_finish(context); });
+  table.Set(kTask, 8, [&context] { maze_close_windows(context); });
+}
+
+}  // namespace lumo
