@@ -1,0 +1,441 @@
+// One lap of the field tasks played by the real assistant on the stand-in's
+// field scenario, one launch per console: the gold mine finds a mine after
+// its first leg and attacks it, finds a full one and returns; the hunt finds
+// a monster, walks up to it, attacks it and waits out the battle, sweeps the
+// map until the return-to-city timer ends it at a quarter hour, returns, and
+// the chain re-enters the building task. Checked: the log, and every click,
+// drag and key the game window received, each drag point by point.
+//
+// The return waits for the wall clock's next quarter hour. The assistant
+// reads its local time through the C runtime, which honours the TZ
+// variable, so the test gives the assistant a time zone whose quarter hour
+// falls shortly after the hunt has had time for its battle.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gamewindow/game_window_win32.h"
+#include "input/input_device_win32.h"
+#include "recognition/catalogue_win32.h"
+#include "recognition/search.h"
+#include "routines/game_win32.h"
+#include "tests/support/assistant_run.h"
+
+namespace {
+
+using lumo::ConsoleVariant;
+using lumo::MatchPoint;
+using lumo_test::Recorded;
+
+// How long after the assistant's launch its clock reaches the quarter hour
+// that ends the hunt. On this scenario the assistant is ready about a second
+// after its launch, the hunt's attack comes some 64 s after the start button
+// and its battle is over 4 s later; the rest is margin for a loaded machine.
+// The hunt sweeps the empty map meanwhile.
+constexpr int kReturnAfterLaunchS = 100;
+
+std::string ReadText(const std::wstring& path) {
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  std::string out;
+  if (f == INVALID_HANDLE_VALUE) return out;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+  CloseHandle(f);
+  return out;
+}
+
+std::wstring SourcePath(const char* relative) {
+  const std::string unix = std::string(LUMO_SOURCE_DIR) + "/" + relative;
+  std::wstring path = L"Z:";
+  for (char c : unix) path += c == '/' ? L'\\' : wchar_t(c);
+  return path;
+}
+
+// A TZ value ("UTC-00:mm:ss", local = UTC + mm:ss) under which the local
+// time `seconds` from now is a quarter hour (minute 0, 15, 30 or 45, second 0).
+std::wstring QuarterHourIn(int seconds) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  const unsigned long long target = t.QuadPart / 10000000ULL + static_cast<unsigned>(seconds);
+  const unsigned ahead = static_cast<unsigned>((900 - target % 900) % 900);
+  wchar_t tz[32];
+  swprintf(tz, 32, L"UTC-00:%02u:%02u", ahead / 60, ahead % 60);
+  return tz;
+}
+
+// ---------------------------------------------------------------------------
+// Where the console's own searches find what the lap acts on: each scene of
+// the scenario shown alone by a stand-in in this process.
+
+enum class Search { kText, kOneCaptureText, kPicture };
+
+struct Target {
+  const char* scene;
+  Search search;
+  const char* name;
+  int32_t ink;
+};
+
+Target Text(const char* scene, const char* name, int32_t ink = lumo::kAnyInkColour) {
+  return Target{scene, Search::kText, name, ink};
+}
+Target Picture(const char* scene, const char* name) {
+  return Target{scene, Search::kPicture, name, lumo::kAnyInkColour};
+}
+
+std::string Key(const Target& t) { return std::string(t.scene) + " / " + t.name; }
+
+// Each scene's drawing, by name: its lines without clicks, keys and timers.
+std::map<std::string, std::string> SceneDrawings(const std::string& scenario) {
+  std::map<std::string, std::string> scenes;
+  std::string current;
+  std::istringstream in(scenario);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    std::istringstream words(line.substr(start));
+    std::string element;
+    words >> element;
+    if (element == "scene") {
+      words >> current;
+      scenes[current];
+    } else if (!current.empty() && element != "click" && element != "key" && element != "after") {
+      scenes[current] += line.substr(start) + "\n";
+    }
+  }
+  return scenes;
+}
+
+bool Find(lumo::WindowGame& game, const Target& target, MatchPoint& p) {
+  const lumo::SearchRegion window{1, 1, 1000, 600};
+  switch (target.search) {
+    case Search::kText:
+      return game.FindText(target.name, target.ink, window, lumo::kScanRowsUp, p, nullptr);
+    case Search::kOneCaptureText: {
+      const std::unique_ptr<lumo::GameCapture> capture = game.CaptureWhole();
+      return capture &&
+             game.FindText(target.name, target.ink, window, lumo::kScanRowsUp, p, capture.get());
+    }
+    case Search::kPicture: return game.FindPicture(target.name, window, lumo::kScanRowsUp, p);
+  }
+  return false;
+}
+
+std::map<std::string, MatchPoint> FindTargets(ConsoleVariant variant, const std::string& scenario,
+                                              const std::vector<Target>& targets) {
+  const std::map<std::string, std::string> scenes = SceneDrawings(scenario);
+  const lumo::TemplateSet templates = lumo::BuildTemplateSet(variant);
+  const lumo::InputDevice& device =
+      variant == ConsoleVariant::Win7 ? lumo::win7InputDevice : lumo::xpInputDevice;
+  std::map<std::string, MatchPoint> found;
+  for (const auto& scene : scenes) {
+    bool used = false;
+    for (const Target& t : targets) used = used || scene.first == t.scene;
+    if (!used) continue;
+    lumo_test::StandInOptions options;
+    options.inProcess = true;
+    options.win7Console = variant == ConsoleVariant::Win7;
+    options.scenario = "scene " + scene.first + "\n" + scene.second;
+    lumo_test::StandIn standIn;
+    if (!standIn.Start(options)) {
+      ADD_FAILURE() << "the stand-in did not show scene " << scene.first;
+      continue;
+    }
+    lumo::GameWindowRecord record;
+    record.window.store(standIn.game());
+    record.SetBox(lumo::GetWindowBox(standIn.game()));
+    lumo::WindowGame game(variant, templates, device, record);
+    for (const Target& t : targets) {
+      if (scene.first != t.scene || found.count(Key(t))) continue;
+      MatchPoint p;
+      if (Find(game, t, p))
+        found[Key(t)] = p;
+      else
+        ADD_FAILURE() << t.name << " is not found on scene " << t.scene;
+    }
+    standIn.Stop();
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// The input as lines, for both sides of the comparison.
+
+std::string Point(int x, int y) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+std::string Click(MatchPoint p, int dx = 0, int dy = 0) { return "click " + Point(p.x + dx, p.y + dy); }
+std::string DragLine(int x0, int y0, int x1, int y1) {
+  return "drag " + Point(x0, y0) + " -> " + Point(x1, y1);
+}
+std::string KeyLine(unsigned key) { return "key " + std::to_string(key); }
+
+// What the game window received: a button down and up at one point is a
+// click; a button down, a move with the left button held (MK_LBUTTON alone)
+// and a release at the move's point at least the drag's 200 ms hold later
+// is a drag; a key down and up of one key is that key. Moves without a held
+// button are dropped; anything else is listed as it came.
+std::vector<std::string> ReceivedScript(const std::vector<Recorded>& record) {
+  std::vector<Recorded> m;
+  for (const Recorded& r : record) {
+    const bool key = r.message == WM_KEYDOWN || r.message == WM_KEYUP ||
+                     r.message == WM_SYSKEYDOWN || r.message == WM_SYSKEYUP;
+    const bool mouse = r.message >= WM_MOUSEFIRST && r.message <= WM_MOUSELAST;
+    if (!key && !mouse) continue;
+    if (r.message == WM_MOUSEMOVE && (r.wParam & MK_LBUTTON) == 0) continue;
+    m.push_back(r);
+  }
+  auto x = [](const Recorded& r) { return int(int16_t(r.lParam & 0xFFFF)); };
+  auto y = [](const Recorded& r) { return int(int16_t((r.lParam >> 16) & 0xFFFF)); };
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < m.size(); ++i) {
+    const Recorded& r = m[i];
+    const Recorded* next = i + 1 < m.size() ? &m[i + 1] : nullptr;
+    const Recorded* third = i + 2 < m.size() ? &m[i + 2] : nullptr;
+    if (r.posted && r.message == WM_LBUTTONDOWN && next && next->posted &&
+        next->message == WM_LBUTTONUP && next->lParam == r.lParam) {
+      lines.push_back("click " + Point(x(r), y(r)));
+      ++i;
+    } else if (r.posted && r.message == WM_LBUTTONDOWN && next && third && next->posted &&
+               third->posted && next->message == WM_MOUSEMOVE && next->wParam == MK_LBUTTON &&
+               third->message == WM_LBUTTONUP && third->lParam == next->lParam &&
+               third->ms >= next->ms + 190) {
+      lines.push_back(DragLine(x(r), y(r), x(*next), y(*next)));
+      i += 2;
+    } else if (r.posted && r.message == WM_KEYDOWN && next && next->posted &&
+               next->message == WM_KEYUP && next->wParam == r.wParam) {
+      lines.push_back(KeyLine(unsigned(r.wParam)));
+      ++i;
+    } else {
+      char text[96];
+      std::snprintf(text, sizeof text, "message 0x%04X w 0x%llX l 0x%llX%s at %lu ms",
+                    unsigned(r.message), static_cast<unsigned long long>(r.wParam),
+                    static_cast<unsigned long long>(r.lParam), r.posted ? "" : " (sent)", r.ms);
+      lines.push_back(text);
+    }
+  }
+  return lines;
+}
+
+// One lap of the sweep from tick 0 in a 1000 x 600 window: drags left on
+// ticks 1-28, twelve Down presses (rows 0-19 go down), drags right on ticks
+// 30-55, twelve Down presses; every even tick also clicks the map at (529, 406).
+std::vector<std::string> SweepLap() {
+  std::vector<std::string> lap;
+  for (int tick = 1; tick <= 28; ++tick) {
+    lap.push_back(DragLine(795, 371, 100, 371));
+    if (tick % 2 == 0) lap.push_back("click (529, 406)");
+  }
+  for (int i = 0; i < 12; ++i) lap.push_back(KeyLine(VK_DOWN));
+  for (int tick = 30; tick <= 55; ++tick) {
+    lap.push_back(DragLine(100, 271, 795, 271));
+    if (tick % 2 == 0) lap.push_back("click (529, 406)");
+  }
+  for (int i = 0; i < 12; ++i) lap.push_back(KeyLine(VK_DOWN));
+  return lap;
+}
+
+// Compares a part of the input; on a difference lists both sides from the
+// first line that differs.
+void ExpectPart(const char* part, const std::vector<std::string>& expected,
+                const std::vector<std::string>& received) {
+  size_t first = 0;
+  while (first < expected.size() && first < received.size() && expected[first] == received[first])
+    ++first;
+  if (first == expected.size() && first == received.size()) return;
+  std::ostringstream report;
+  report << part << ": the input differs from line " << first << " on (expected | received):\n";
+  for (size_t i = first; i < expected.size() || i < received.size(); ++i) {
+    report << "  " << i << "  " << (i < expected.size() ? expected[i] : "(nothing more)") << "  |  "
+           << (i < received.size() ? received[i] : "(nothing more)") << "\n";
+  }
+  ADD_FAILURE() << report.str();
+}
+
+// ---------------------------------------------------------------------------
+
+// A log line's message: a clock line's text from its "]", a date-time
+// line's from its eight spaces; "other: " and the line otherwise.
+std::string Message(const std::string& line) {
+  if (!line.empty() && line[0] == '[') {
+    const size_t end = line.find(']');
+    if (end != std::string::npos) return line.substr(end);
+  }
+  const size_t spaces = line.find("        ");
+  if (spaces != std::string::npos && line.find("年") < spaces) return line.substr(spaces);
+  return "other: " + line;
+}
+
+// The minute of a date-time line ("...10时15分..."); 0 when the text leaves
+// the minutes out (a full hour), -1 when it is no date-time line.
+int DateTimeMinute(const std::string& line) {
+  const size_t hour = line.find("时");
+  if (hour == std::string::npos) return -1;
+  size_t i = hour + std::string("时").size();
+  int minute = 0;
+  bool digits = false;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+    minute = minute * 10 + (line[i++] - '0');
+    digits = true;
+  }
+  return digits && line.compare(i, std::string("分").size(), "分") == 0 ? minute : 0;
+}
+
+struct Console {
+  const wchar_t* reportedVersion;
+  ConsoleVariant variant;
+  const char* name;
+};
+
+void PrintTo(const Console& console, std::ostream* out) { *out << console.name << " console"; }
+
+class FieldLapE2E : public ::testing::TestWithParam<Console> {};
+
+TEST_P(FieldLapE2E, GoldMineThenHuntThenReturnReEntersTheBuildingTask) {
+  const Console& console = GetParam();
+  const bool win7 = console.variant == ConsoleVariant::Win7;
+  const std::string scenario = ReadText(SourcePath("standin/scenes/field.scn"));
+  ASSERT_FALSE(scenario.empty()) << "cannot read standin/scenes/field.scn";
+
+  const Target cityEdge = Picture("city", "pic_maze_edge_a");
+  const Target heroA = Picture("map", "pic_hero_button_a");
+  const Target mine = Text("map-mine", "txt_gold_mine", 0xF6FF);
+  const Target attackWide = Text("mine-panel", "txt_attack_wide");
+  const Target goldDialog = Text("home-dialog", "txt_confirm_do_you");
+  const Target city2Edge = Picture("city2", "pic_maze_edge_a");
+  const Target heroB = Picture("hunt-map", "pic_hero_button_b");
+  const Target monster = Text("hunt-monster", "txt_possessive_char", 0x400FF);
+  const Target attack = Text("hunt-marked", "txt_attack");
+  const Target arrow = Picture("battle", "pic_field_left_arrow");
+  // The WIN7+ console reads the hunt's return dialog from one capture.
+  Target huntDialog = Text("home-dialog2", "txt_confirm_do_you");
+  if (win7) huntDialog.search = Search::kOneCaptureText;
+  std::map<std::string, MatchPoint> at =
+      FindTargets(console.variant, scenario,
+                  {cityEdge, heroA, mine, attackWide, goldDialog, city2Edge, heroB, monster, attack,
+                   arrow, huntDialog});
+  if (HasFailure()) return;
+  auto P = [&at](const Target& t) { return at[Key(t)]; };
+
+  lumo_test::ReportedWindowsVersion version(console.reportedVersion);
+  ASSERT_TRUE(version.ok());
+  lumo_test::StandInOptions standIn;
+  standIn.scenario = scenario;
+  standIn.win7Console = win7;
+  lumo_test::AssistantOptions options;
+  // 升级建筑, 野外金矿, 野外挂战魂; 回城时间 15分钟.
+  options.checked = {"选择框2", "选择框20", "选择框3"};
+  options.combos["组合框7"] = 0;
+
+  const DWORD launched = GetTickCount();
+  SetEnvironmentVariableW(L"TZ", QuarterHourIn(kReturnAfterLaunchS).c_str());
+  lumo_test::AssistantRun run;
+  const bool started = run.Start(standIn, options);
+  SetEnvironmentVariableW(L"TZ", nullptr);
+  ASSERT_TRUE(started);
+
+  const size_t before = run.LogLines().size();
+  const DWORD pressed = GetTickCount();
+  run.PressStart();
+  const bool battled = run.WaitForLogLine("]攻击怪物*1", (kReturnAfterLaunchS + 60) * 1000);
+  const DWORD battle = GetTickCount();
+  const bool handedOver = run.WaitForLogLine("]升级城市开始运行", 120000);
+  const std::vector<std::string> received = ReceivedScript(run.standIn().Messages());
+  const std::vector<std::string> lines = run.LogLines();
+  std::printf("%s console: start %.1f s after launch; attack %.1f s and hand-over %.1f s after "
+              "the start button; the quarter hour came %.1f s after launch\n",
+              console.name, (pressed - launched) / 1000.0, (battle - pressed) / 1000.0,
+              (GetTickCount() - pressed) / 1000.0, double(kReturnAfterLaunchS));
+  ASSERT_TRUE(battled) << "no attack in the hunt";
+  ASSERT_TRUE(handedOver) << "no hand-over back to the building task";
+
+  // The log from the start button on; the game window search's size report
+  // comes at a time of its own and is left out.
+  std::vector<std::string> log;
+  std::string returnLine;
+  for (size_t i = before; i < lines.size(); ++i) {
+    const std::string message = Message(lines[i]);
+    if (message.find("游戏窗口") != std::string::npos) continue;
+    if (message == "        回去做其他任务") returnLine = lines[i];
+    log.push_back(message);
+  }
+  // The hunt's lock step waits 800 ms, longer than the task's 700 ms period,
+  // so the dispatcher may start it a second time meanwhile: the log and the
+  // clicks on the hero button must agree on how often it ran.
+  const std::string kLock = "]锁定英雄位置";
+  size_t huntLocks = 0;
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i] == "]野外刷怪开始运行") {
+      while (i + 1 + huntLocks < log.size() && log[i + 1 + huntLocks] == kLock) ++huntLocks;
+      if (huntLocks == 2) log.erase(log.begin() + long(i) + 2);
+      break;
+    }
+  }
+  EXPECT_TRUE(huntLocks == 1 || huntLocks == 2) << huntLocks << " lock lines in the hunt";
+  const std::vector<std::string> expectedLog = {
+      "]升级城市运行中", "]野外金矿运行中", kLock, "]发现金矿", "]攻击怪物坐标", "]发现金矿",
+      "]目前的金矿是满的", "]野外刷怪开始运行", kLock, "]发现野外怪兽", "]确定怪物坐标",
+      "]攻击怪物*1", "        回去做其他任务", "        处理多余窗口", "]升级城市开始运行"};
+  EXPECT_EQ(log, expectedLog);
+  const int returnMinute = DateTimeMinute(returnLine);
+  EXPECT_TRUE(returnMinute >= 0 && returnMinute % 15 == 0) << returnLine;
+
+  // The input, part by part.
+  std::vector<std::string> gold = {Click(P(cityEdge)), Click(P(heroA))};
+  for (int i = 0; i < 6; ++i) gold.push_back(DragLine(613, 157, 613, 515));
+  const std::vector<std::string> goldRest = {
+      DragLine(100, 323, 795, 323), Click(P(mine)),      Click(P(attackWide)),
+      DragLine(613, 157, 613, 515), KeyLine(VK_ESCAPE),  KeyLine(VK_ESCAPE),
+      KeyLine(VK_ESCAPE),           KeyLine('Q'),        Click(P(goldDialog), -23, 53)};
+  gold.insert(gold.end(), goldRest.begin(), goldRest.end());
+  std::vector<std::string> hunt = {Click(P(city2Edge))};
+  for (size_t i = 0; i < (huntLocks == 2 ? 2u : 1u); ++i) hunt.push_back(Click(P(heroB)));
+  const std::vector<std::string> huntRest = {DragLine(795, 371, 100, 371), Click(P(monster), 14, 95),
+                                             Click(P(attack)), Click(P(arrow))};
+  hunt.insert(hunt.end(), huntRest.begin(), huntRest.end());
+  const std::vector<std::string> back = {KeyLine(VK_ESCAPE), KeyLine(VK_ESCAPE), KeyLine(VK_ESCAPE),
+                                         KeyLine('Q'), Click(P(huntDialog), -23, 53)};
+
+  const size_t huntFrom = gold.size(), sweepFrom = gold.size() + hunt.size();
+  ASSERT_GE(received.size(), sweepFrom + back.size()) << "too little input";
+  ExpectPart("gold mine", gold,
+             std::vector<std::string>(received.begin(), received.begin() + long(huntFrom)));
+  ExpectPart("hunt", hunt,
+             std::vector<std::string>(received.begin() + long(huntFrom),
+                                      received.begin() + long(sweepFrom)));
+  ExpectPart("return", back, std::vector<std::string>(received.end() - long(back.size()), received.end()));
+  // The sweep after the battle goes on from its second tick until the return.
+  const std::vector<std::string> sweep(received.begin() + long(sweepFrom),
+                                       received.end() - long(back.size()));
+  std::vector<std::string> laps = SweepLap();
+  const std::vector<std::string> more = SweepLap();
+  laps.insert(laps.end(), more.begin(), more.end());
+  laps.erase(laps.begin());
+  ASSERT_LE(sweep.size(), laps.size());
+  ExpectPart("sweep", std::vector<std::string>(laps.begin(), laps.begin() + long(sweep.size())), sweep);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothConsoles, FieldLapE2E,
+                         ::testing::Values(Console{L"winxp64", ConsoleVariant::XP, "XP"},
+                                           Console{L"win7", ConsoleVariant::Win7, "WIN7+"}),
+                         [](const ::testing::TestParamInfo<Console>& info) {
+                           return std::string(info.param.variant == ConsoleVariant::XP ? "Xp"
+                                                                                        : "Win7");
+                         });
+
+}  // namespace
