@@ -2,7 +2,14 @@
 
 #include "engine/task_chain.h"
 #include "routines/arena.h"
+#include "routines/boss.h"
+#include "routines/bounty_hall.h"
+#include "routines/farm.h"
+#include "routines/field_hunt.h"
 #include "routines/friends_daily.h"
+#include "routines/gold_mine.h"
+#include "routines/maze.h"
+#include "routines/multi_arena.h"
 #include "routines/recruitment.h"
 #include "routines/tech_queue.h"
 
@@ -30,6 +37,23 @@ void ResetProcessState() {
   lumo::arena_cooldown_tick = 0;
   lumo::recruit_tick = 0;
   lumo::friends_tick = 0;
+  for (auto& ticks : lumo::leg_tick) ticks = 0;
+  lumo::mine_miss = 0;
+  lumo::gold_close_tick = 0;
+  for (auto* counter : {&lumo::sweep_tick, &lumo::row_index, &lumo::row_press, &lumo::approach_tries,
+                        &lumo::approach_miss, &lumo::attack_miss, &lumo::kill_count,
+                        &lumo::battle_tick, &lumo::close_tick})
+    *counter = 0;
+  lumo::boss_step = 0;
+  lumo::inspire_count = 0;
+  lumo::multi_arena_step = 0;
+  lumo::room_tick = 0;
+  lumo::leave_tick = 0;
+  lumo::ready_point = lumo::MatchPoint{};
+  for (auto* counter : {&lumo::hall_miss, &lumo::pick_tick, &lumo::astro_tick, &lumo::scan_miss,
+                        &lumo::smith_tick, &lumo::farm_wait_tick, &lumo::sow_tick,
+                        &lumo::sweep_setup_tick, &lumo::maze_close_tick})
+    *counter = 0;
 }
 
 RoutineFixture::RoutineFixture(lumo::ConsoleVariant variant)

@@ -1,5 +1,4 @@
-// What the assistant plugs in: every step of the six city tasks, and nothing
-// yet for the bounty, farm, maze, gold mine and field tasks.
+// What the assistant plugs in: every step of every task of the chain.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +14,7 @@
 namespace lumo_test {
 namespace {
 
-TEST(RoutineWiring, OnlyTheTasksAfterTheCityAreMissing) {
+TEST(RoutineWiring, NoTaskIsLeftWithoutItsRoutines) {
   lumo::VirtualRuntime runtime;
   lumo::ConsoleModel console(runtime);
   ScriptedGame game(runtime);
@@ -27,7 +26,9 @@ TEST(RoutineWiring, OnlyTheTasksAfterTheCityAreMissing) {
   const lumo::RoutineTable& table = engine.routines();
 
   std::vector<std::string> expected;
-  for (const char* task : {"bounty_step", "farm_step", "maze_step", "gold_step", "field_step"}) {
+  // The tasks that still have steps without a routine: none.
+  const std::vector<std::string> remaining = {};
+  for (const std::string& task : remaining) {
     for (const lumo::TaskRow& row : lumo::TaskChain()) {
       if (row.stepName != std::string(task)) continue;
       for (lumo::TaskStep step : row.routineSteps) expected.push_back(row.stepName + (" " + std::to_string(step)));
