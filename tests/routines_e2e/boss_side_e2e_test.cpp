@@ -12,29 +12,14 @@
 #include <vector>
 
 #include "tests/support/assistant_run.h"
+#include "tests/support/scenario_files.h"
+
+using lumo_test::ReadText;
+using lumo_test::SourcePath;
 
 namespace {
 
 using lumo_test::Recorded;
-
-std::string ReadText(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  std::string out;
-  if (f == INVALID_HANDLE_VALUE) return out;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
-  CloseHandle(f);
-  return out;
-}
-
-std::wstring SourcePath(const char* relative) {
-  const std::string unix = std::string(LUMO_SOURCE_DIR) + "/" + relative;
-  std::wstring path = L"Z:";
-  for (char c : unix) path += c == '/' ? L'\\' : wchar_t(c);
-  return path;
-}
 
 // The local time `seconds` from now, as the assistant's clock check reads it.
 SYSTEMTIME LocalTimeIn(int seconds) {

@@ -25,6 +25,11 @@
 #include "routines/game_win32.h"
 #include "startup/host_window_win32.h"
 #include "tests/support/assistant_run.h"
+#include "tests/support/scenario_files.h"
+
+using lumo_test::ReadText;
+using lumo_test::SourcePath;
+using lumo_test::SceneDrawings;
 
 namespace {
 
@@ -185,48 +190,7 @@ std::vector<std::string> ReceivedInput(const std::vector<Recorded>& record) {
   return actions;
 }
 
-std::string ReadText(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  std::string out;
-  if (f == INVALID_HANDLE_VALUE) return out;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
-  CloseHandle(f);
-  return out;
-}
-
-std::wstring SourcePath(const char* relative) {
-  const std::string unix = std::string(LUMO_SOURCE_DIR) + "/" + relative;
-  std::wstring path = L"Z:";
-  for (char c : unix) path += c == '/' ? L'\\' : wchar_t(c);
-  return path;
-}
-
 // Each scene's drawing alone: its lines without clicks, keys and timers.
-std::map<std::string, std::string> SceneDrawings(const std::string& scenario) {
-  std::map<std::string, std::string> scenes;
-  std::string current;
-  std::istringstream in(scenario);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    std::istringstream words(line.substr(start));
-    std::string element;
-    words >> element;
-    if (element == "scene") {
-      words >> current;
-      scenes[current];
-    } else if (!current.empty() && element != "click" && element != "key" && element != "after") {
-      scenes[current] += line.substr(start) + "\n";
-    }
-  }
-  return scenes;
-}
-
 std::string KeyOf(const Row& row) { return std::string(row.scene) + " / " + row.target.name; }
 
 // Where the console's searches find every mouse row's target, each scene

@@ -28,6 +28,11 @@
 #include "recognition/search.h"
 #include "routines/game_win32.h"
 #include "tests/support/assistant_run.h"
+#include "tests/support/scenario_files.h"
+
+using lumo_test::ReadText;
+using lumo_test::SourcePath;
+using lumo_test::SceneDrawings;
 
 namespace {
 
@@ -41,25 +46,6 @@ using lumo_test::Recorded;
 // and its battle is over 4 s later; the rest is margin for a loaded machine.
 // The hunt sweeps the empty map meanwhile.
 constexpr int kReturnAfterLaunchS = 100;
-
-std::string ReadText(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  std::string out;
-  if (f == INVALID_HANDLE_VALUE) return out;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
-  CloseHandle(f);
-  return out;
-}
-
-std::wstring SourcePath(const char* relative) {
-  const std::string unix = std::string(LUMO_SOURCE_DIR) + "/" + relative;
-  std::wstring path = L"Z:";
-  for (char c : unix) path += c == '/' ? L'\\' : wchar_t(c);
-  return path;
-}
 
 // A TZ value ("UTC-00:mm:ss", local = UTC + mm:ss) under which the local
 // time `seconds` from now is a quarter hour (minute 0, 15, 30 or 45, second 0).
@@ -99,28 +85,6 @@ Target Picture(const char* scene, const char* name) {
 std::string Key(const Target& t) { return std::string(t.scene) + " / " + t.name; }
 
 // Each scene's drawing, by name: its lines without clicks, keys and timers.
-std::map<std::string, std::string> SceneDrawings(const std::string& scenario) {
-  std::map<std::string, std::string> scenes;
-  std::string current;
-  std::istringstream in(scenario);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    std::istringstream words(line.substr(start));
-    std::string element;
-    words >> element;
-    if (element == "scene") {
-      words >> current;
-      scenes[current];
-    } else if (!current.empty() && element != "click" && element != "key" && element != "after") {
-      scenes[current] += line.substr(start) + "\n";
-    }
-  }
-  return scenes;
-}
-
 bool Find(lumo::WindowGame& game, const Target& target, MatchPoint& p) {
   const lumo::SearchRegion window{1, 1, 1000, 600};
   switch (target.search) {
