@@ -68,8 +68,12 @@ bool WriteSettingsFile(const std::wstring& path, const AssistantOptions& options
           value = it->second;
           break;
         }
-        case lumo::SettingKind::Radio:
-          continue;
+        case lumo::SettingKind::Radio: {
+          auto it = options.radios.find(control);
+          if (it == options.radios.end()) continue;
+          value = it->second ? "1" : "0";
+          break;
+        }
       }
       text += lumo::SettingKey(section, number) + "=" + value + "\r\n";
     }

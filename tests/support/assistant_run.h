@@ -35,6 +35,9 @@ struct AssistantOptions {
   std::vector<std::string> checked;             // control names, "选择框2", ...
   std::map<std::string, int> combos;            // "组合框2" -> list index
   std::map<std::string, std::string> edits;     // "编辑框11" -> text (UTF-8)
+  // Radio buttons written to the file; the others have no key, which loads
+  // them checked.
+  std::map<std::string, bool> radios;           // "单选框13" -> checked
 };
 
 // Writes the settings file ("Lumo_or.ini", in the ANSI code page) for them.

@@ -78,6 +78,11 @@ int main() {
   options.checked = {"选择框2", "选择框6", "选择框8", "选择框5", "选择框35", "选择框16", "选择框4"};
   options.combos["组合框2"] = 1;     // 兵种生命
   options.edits["编辑框11"] = "1";   // once
+  // One choice of each pair, as a player would leave them.
+  options.radios = {{"单选框3", false}, {"单选框4", true},   // 不打宝箱
+                    {"单选框13", false}, {"单选框14", true}, // 做任何颜色
+                    {"单选框7", false}, {"单选框8", true},   // 不使用 (maze key)
+                    {"单选框5", false}, {"单选框6", true}};  // 礼金增益
 
   lumo_test::AssistantRun run;
   if (!run.Start(standIn, options)) {
