@@ -248,7 +248,8 @@ void field_close_windows(RoutineContext& context) {
 
 void field_return(RoutineContext& context) {
   // The WIN7+ console reads the dialog from one capture of the whole window.
-  StepCall call(context, OneCaptureOnWin7(context.game));
+  StepCall call(context, context.game.variant() == ConsoleVariant::Win7 ? CallCapture::kOncePerCall
+                                                                        : CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_confirm_do_you", kAnyInkColour, p)) {
     context.game.click(Offset(p, kConfirmDx, kConfirmDy));
