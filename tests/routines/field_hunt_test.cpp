@@ -39,8 +39,8 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& more) 
   to.insert(to.end(), more.begin(), more.end());
 }
 
-// One lap of the sweep from tick 0 in a 1000 x 600 window, as the Part
-// draws it: drags left on ticks 1-28, a row change of twelve presses of
+// One lap of the sweep from tick 0 in a 1000 x 600 window, as the game expects it
+// drawn: drags left on ticks 1-28, a row change of twelve presses of
 // `firstRowKey`, drags right on ticks 30-55, a row change of `secondRowKey`;
 // every even tick also clicks the map.
 std::vector<std::string> SweepLap(int firstRowKey, int secondRowKey) {
