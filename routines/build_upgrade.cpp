@@ -24,7 +24,7 @@ constexpr Building kBuildings[] = {
 }  // namespace
 
 void build_check_queue(RoutineContext& context) {
-  StepCall call(context, CityCapture(context.game));
+  StepCall call(context, OneCaptureOnWin7(context.game));
   MatchPoint p;
   if (call.Text("txt_build_queue_waiting", kNoticeGreen, p)) {
     context.console.AppendClockLine("]建筑成立启动升级");
@@ -40,7 +40,7 @@ void build_upgrade(RoutineContext& context, TaskStep step) {
     if (b.step == step) row = &b;
   if (row == nullptr) return;
 
-  StepCall call(context, CityCapture(context.game));
+  StepCall call(context, OneCaptureOnWin7(context.game));
   MatchPoint p;
   // An open panel comes first, whichever building it belongs to.
   if (call.Text("txt_time_required", kAnyInkColour, p)) {

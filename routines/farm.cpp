@@ -81,9 +81,7 @@ void farm_open_guide(RoutineContext& context) {
 void farm_go(RoutineContext& context) {
   // The WIN7+ console reads the entry and "立即前往" from one capture taken
   // as the call begins; "下一页" is searched afresh on both.
-  StepCall entry(context, context.game.variant() == ConsoleVariant::Win7
-                              ? CallCapture::kOncePerCall
-                              : CallCapture::kPerSearch);
+  StepCall entry(context, OneCaptureOnWin7(context.game));
   StepCall fresh(context, CallCapture::kPerSearch);
   MatchPoint p;
   if (entry.Text("txt_farm_entry", kAnyInkColour, p)) {

@@ -248,8 +248,7 @@ void field_close_windows(RoutineContext& context) {
 
 void field_return(RoutineContext& context) {
   // The WIN7+ console reads the dialog from one capture of the whole window.
-  StepCall call(context, context.game.variant() == ConsoleVariant::Win7 ? CallCapture::kOncePerCall
-                                                                        : CallCapture::kPerSearch);
+  StepCall call(context, OneCaptureOnWin7(context.game));
   MatchPoint p;
   if (call.Text("txt_confirm_do_you", kAnyInkColour, p)) {
     context.game.click(Offset(p, kConfirmDx, kConfirmDy));

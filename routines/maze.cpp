@@ -49,9 +49,7 @@ void maze_open_guide(RoutineContext& context) {
 void maze_go(RoutineContext& context) {
   // The WIN7+ console reads "立即前往" from one capture taken as the call
   // begins; the entry and "下一页" are searched afresh on both.
-  StepCall goNow(context, context.game.variant() == ConsoleVariant::Win7
-                              ? CallCapture::kOncePerCall
-                              : CallCapture::kPerSearch);
+  StepCall goNow(context, OneCaptureOnWin7(context.game));
   StepCall fresh(context, CallCapture::kPerSearch);
   MatchPoint p;
   if (fresh.Text("txt_maze_entry", kAnyInkColour, p)) {

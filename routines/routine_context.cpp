@@ -13,7 +13,7 @@ double LeadingNumber(const std::string& text) {
   return value;
 }
 
-CallCapture CityCapture(const Game& game) {
+CallCapture OneCaptureOnWin7(const Game& game) {
   return game.variant() == ConsoleVariant::Win7 ? CallCapture::kOncePerCall
                                                 : CallCapture::kPerSearch;
 }

@@ -41,9 +41,10 @@ enum class CallCapture {
   kOncePerCall,  // the call captures once; its text searches read that capture
 };
 
-// The WIN7+ console's city routines capture once per call; the XP console
-// captures for every search.
-CallCapture CityCapture(const Game& game);
+// The steps that the WIN7+ console plays from one capture per call (the city
+// steps, the farm's and the maze's entries, the field's return); the XP
+// console captures for every search.
+CallCapture OneCaptureOnWin7(const Game& game);
 
 // The searches of one call of a step routine. With kOncePerCall the game
 // window is captured when the call begins and released when it ends.

@@ -11,7 +11,7 @@ constexpr int32_t kLevyButtonDx = 218, kLevyButtonDy = 247;
 }  // namespace
 
 void tax_find_levy(RoutineContext& context) {
-  StepCall call(context, CityCapture(context.game));
+  StepCall call(context, OneCaptureOnWin7(context.game));
   MatchPoint p;
   if (call.Text("txt_can_levy", kNoticeGreen, p)) {
     context.game.click(p);
@@ -22,7 +22,7 @@ void tax_find_levy(RoutineContext& context) {
 }
 
 void tax_press_levy(RoutineContext& context) {
-  StepCall call(context, CityCapture(context.game));
+  StepCall call(context, OneCaptureOnWin7(context.game));
   MatchPoint p;
   if (call.Text("txt_time_required", kAnyInkColour, p))
     context.game.click(Offset(p, kLevyButtonDx, kLevyButtonDy));
@@ -30,7 +30,7 @@ void tax_press_levy(RoutineContext& context) {
 }
 
 void tax_close_panel(RoutineContext& context) {
-  StepCall call(context, CityCapture(context.game));
+  StepCall call(context, OneCaptureOnWin7(context.game));
   MatchPoint p;
   if (call.Text("txt_time_required", kAnyInkColour, p)) {
     context.game.key_press(kEsc);  // again next call, until the panel is gone
