@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "routines/experience_guide.h"
+
 namespace lumo {
 
 const char* const kFarmCheckBox = "选择框7";
@@ -62,19 +64,10 @@ void HarvestCrystal(RoutineContext& context, StepCall& call, bool logged) {
 }  // namespace
 
 void farm_open_guide(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
-  MatchPoint p;
-  // The WIN7+ console knows the guide by its button, the XP console by its text.
-  const bool guide = context.game.variant() == ConsoleVariant::Win7
-                         ? call.Picture("pic_exp_button", p)
-                         : call.Text("txt_how_to_get_exp", kAnyInkColour, p);
-  if (guide) {
-    context.game.click(p);
-    farm_step = 12;
-  } else if (call.Picture("pic_guide_icon_a", p) || call.Picture("pic_guide_icon_b", p)) {
-    context.game.click(p);
-  } else {
-    farm_step = 6;
+  switch (OpenExperienceGuide(context)) {
+    case GuideOpening::kOpened: farm_step = 12; break;
+    case GuideOpening::kIconClicked: break;
+    case GuideOpening::kAbsent: farm_step = 6; break;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "routines/maze.h"
 
+#include "routines/experience_guide.h"
+
 namespace lumo {
 
 std::atomic<int32_t> sweep_setup_tick{0};
@@ -30,19 +32,10 @@ constexpr int32_t kCloseAttempts = 3;  // the fourth call ends the task
 void maze_open_guide(RoutineContext& context) {
   // Each visit begins here: the sweep dialog is set up afresh.
   sweep_setup_tick = 0;
-  StepCall call(context, CallCapture::kPerSearch);
-  MatchPoint p;
-  // The WIN7+ console knows the guide by its button, the XP console by its text.
-  const bool guide = context.game.variant() == ConsoleVariant::Win7
-                         ? call.Picture("pic_exp_button", p)
-                         : call.Text("txt_how_to_get_exp", kAnyInkColour, p);
-  if (guide) {
-    context.game.click(p);
-    maze_step = 2;
-  } else if (call.Picture("pic_guide_icon_a", p) || call.Picture("pic_guide_icon_b", p)) {
-    context.game.click(p);
-  } else {
-    maze_step = kEnd;  // no guide to open: the task is skipped
+  switch (OpenExperienceGuide(context)) {
+    case GuideOpening::kOpened: maze_step = 2; break;
+    case GuideOpening::kIconClicked: break;
+    case GuideOpening::kAbsent: maze_step = kEnd; break;  // no guide: the task is skipped
   }
 }
 

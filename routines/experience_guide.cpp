@@ -1,0 +1,22 @@
+#include "routines/experience_guide.h"
+
+namespace lumo {
+
+GuideOpening OpenExperienceGuide(RoutineContext& context) {
+  StepCall call(context, CallCapture::kPerSearch);
+  MatchPoint p;
+  const bool entry = context.game.variant() == ConsoleVariant::Win7
+                         ? call.Picture("pic_exp_button", p)
+                         : call.Text("txt_how_to_get_exp", kAnyInkColour, p);
+  if (entry) {
+    context.game.click(p);
+    return GuideOpening::kOpened;
+  }
+  if (call.Picture("pic_guide_icon_a", p) || call.Picture("pic_guide_icon_b", p)) {
+    context.game.click(p);
+    return GuideOpening::kIconClicked;
+  }
+  return GuideOpening::kAbsent;
+}
+
+}  // namespace lumo
