@@ -11,31 +11,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "gamewindow/game_window_win32.h"
-#include "input/input_device_win32.h"
-#include "recognition/catalogue_win32.h"
 #include "recognition/search.h"
-#include "routines/game_win32.h"
+#include "startup/console_variant.h"
 #include "startup/host_window_win32.h"
 #include "tests/support/assistant_run.h"
+#include "tests/support/expected_input.h"
+#include "tests/support/input_lines.h"
 #include "tests/support/scenario_files.h"
-
-using lumo_test::ReadText;
-using lumo_test::SourcePath;
-using lumo_test::SceneDrawings;
+#include "tests/support/scene_targets.h"
 
 namespace {
 
 using lumo::ConsoleVariant;
-using lumo::MatchPoint;
-using lumo_test::Recorded;
+using lumo_test::ReadText;
+using lumo_test::SourcePath;
+using lumo_test::Search;
+using lumo_test::SceneTarget;
 
 const char* const kLog[] = {
     "]悬赏任务中",  "]扫描任务都已做过_此轮悬赏结束_特别提示：10分钟扫描1轮",
@@ -52,224 +47,83 @@ constexpr int32_t kHandInGreen = 0x25DB7E;
 constexpr int32_t kRowsUp = lumo::kScanRowsUp;
 constexpr int32_t kColumnsLeft = lumo::kScanColumnsLeft;
 
-struct Target {
-  bool picture = false;
-  const char* name = nullptr;
-  int32_t ink = lumo::kAnyInkColour;
-  int32_t order = kRowsUp;
-  // On WIN7+ searched in the one capture its call takes (the answer is then
-  // in the capture's coordinates).
-  bool oneCapture = false;
-};
-Target Text(const char* name, int32_t ink = lumo::kAnyInkColour, int32_t order = kRowsUp) {
-  return {false, name, ink, order};
+SceneTarget Text(const char* scene, const char* name, int32_t ink = lumo::kAnyInkColour,
+                 int32_t order = kRowsUp) {
+  return {scene, name, Search::kText, ink, order};
 }
-Target Picture(const char* name, int32_t order = kRowsUp) { return {true, name, lumo::kAnyInkColour, order}; }
+SceneTarget Picture(const char* scene, const char* name, int32_t order = kRowsUp) {
+  return {scene, name, Search::kPicture, lumo::kAnyInkColour, order};
+}
 // 立即前往 as the farm and the maze steps find it.
-Target GoNow() { return {false, "txt_go_now", lumo::kAnyInkColour, kRowsUp, true}; }
-Target Guide(ConsoleVariant variant) {
-  return variant == ConsoleVariant::Win7 ? Picture("pic_exp_button") : Text("txt_how_to_get_exp");
+SceneTarget GoNow(const char* scene) { return {scene, "txt_go_now", Search::kOneCaptureText}; }
+SceneTarget Guide(ConsoleVariant variant, const char* scene) {
+  return variant == ConsoleVariant::Win7 ? Picture(scene, "pic_exp_button")
+                                         : Text(scene, "txt_how_to_get_exp");
 }
 
-enum class Action { kClick, kDoubleClick, kKey, kTyped };
-
-struct Row {
-  Action action;
-  const char* scene = nullptr;  // for mouse rows
-  Target target;
-  int32_t dx = 0, dy = 0;
-  int key = 0;                  // for key rows
-};
-Row Click(const char* scene, Target target, int32_t dx = 0, int32_t dy = 0) {
-  return {Action::kClick, scene, target, dx, dy, 0};
+using lumo_test::InputRow;
+InputRow Click(SceneTarget target, int32_t dx = 0, int32_t dy = 0) {
+  return lumo_test::ClickAt(target, dx, dy);
 }
-Row Key(int vk) { return {Action::kKey, nullptr, Target{}, 0, 0, vk}; }
+InputRow Key(unsigned vk) { return lumo_test::KeyRow(vk); }
+InputRow DoubleClick(SceneTarget target, int32_t dx, int32_t dy) {
+  InputRow row = lumo_test::ClickAt(target, dx, dy);
+  row.action = lumo_test::InputAction::kDoubleClick;
+  return row;
+}
+InputRow Typed(const char* text) {
+  InputRow row;
+  row.action = lumo_test::InputAction::kTyped;
+  row.text = text;
+  return row;
+}
 
-std::vector<Row> Rows(ConsoleVariant variant) {
+// One input the game window receives, in order.
+std::vector<InputRow> Rows(ConsoleVariant variant) {
   return {
       // Bounty: the hall, the purple timber mission (the white one is left),
       // 确定, L; the mine, the pile, 交, the question; the hall again, no
       // mission, L and the icon; the round's end closes the hall, Esc.
-      Click("city", Text("txt_bounty_hall")),
-      Click("hall", Text("txt_bounty_collect_timber", kPurple), 445, 15),
-      Click("accepted", Text("txt_ok_button", lumo::kAnyInkColour, lumo::kScanRingsInward), 121, 0),
+      Click(Text("city", "txt_bounty_hall")),
+      Click(Text("hall", "txt_bounty_collect_timber", kPurple), 445, 15),
+      Click(Text("accepted", "txt_ok_button", lumo::kAnyInkColour, lumo::kScanRingsInward), 121, 0),
       Key('L'),
-      Click("missions", Text("txt_mine_site", kOrange), -103, 100),
-      Click("mine", Text("txt_timber_pile"), 0, 95),
-      Click("gathered", Text("txt_hand_in_char", kHandInGreen)),
-      Click("handed", Text("txt_confirm_whether"), -43, 54),
-      Click("back", Text("txt_bounty_hall")),
+      Click(Text("missions", "txt_mine_site", kOrange), -103, 100),
+      Click(Text("mine", "txt_timber_pile"), 0, 95),
+      Click(Text("gathered", "txt_hand_in_char", kHandInGreen)),
+      Click(Text("handed", "txt_confirm_whether"), -43, 54),
+      Click(Text("back", "txt_bounty_hall")),
       Key('L'),
-      Click("hall-empty", Picture("pic_bounty_small_icon", lumo::kScanRingsInward)),
-      Click("hall-list", Text("txt_bounty_title"), 293, 15),
+      Click(Picture("hall-empty", "pic_bounty_small_icon", lumo::kScanRingsInward)),
+      Click(Text("hall-list", "txt_bounty_title"), 293, 15),
       Key(VK_ESCAPE),
       // Farm.
-      Click("farm-city", Guide(variant)),
-      Click("guide", Text("txt_next_page")),
-      Click("farm-page", GoNow()),
-      Click("farm", Picture("pic_farm_plot_a", kColumnsLeft)),
-      Click("plot", Picture("pic_farm_light_crystal_ready"), 0, 20),
-      Click("plot", Picture("pic_farm_crop_ready_a")),
-      Click("harvested", Picture("pic_farm_play_arrow", kColumnsLeft), -62, 70),
-      Click("field", Picture("pic_seed_money_a", kColumnsLeft)),
-      Click("field", Picture("pic_seed_money_b", kColumnsLeft)),
-      Click("field", Picture("pic_farm_field_strip", kColumnsLeft)),
-      Click("field", Picture("pic_farm_soil_patch", kColumnsLeft)),
-      Click("sown", Picture("pic_return_button_edge")),
+      Click(Guide(variant, "farm-city")),
+      Click(Text("guide", "txt_next_page")),
+      Click(GoNow("farm-page")),
+      Click(Picture("farm", "pic_farm_plot_a", kColumnsLeft)),
+      Click(Picture("plot", "pic_farm_light_crystal_ready"), 0, 20),
+      Click(Picture("plot", "pic_farm_crop_ready_a")),
+      Click(Picture("harvested", "pic_farm_play_arrow", kColumnsLeft), -62, 70),
+      Click(Picture("field", "pic_seed_money_a", kColumnsLeft)),
+      Click(Picture("field", "pic_seed_money_b", kColumnsLeft)),
+      Click(Picture("field", "pic_farm_field_strip", kColumnsLeft)),
+      Click(Picture("field", "pic_farm_soil_patch", kColumnsLeft)),
+      Click(Picture("sown", "pic_return_button_edge")),
       // Maze.
-      Click("maze-city", Guide(variant)),
-      Click("maze-guide", Text("txt_next_page")),
-      Click("maze-page", GoNow()),
-      Click("abandon", Text("txt_confirm_abandon"), 0, 56),
-      Click("reset", Picture("pic_maze_reset_panel")),
-      Click("key", Picture("pic_check_mark")),
-      Click("maze", Text("txt_maze_title", lumo::kAnyInkColour, kColumnsLeft), 142, 383),
-      Row{Action::kDoubleClick, "sweep", Text("txt_maze_sweep_title", lumo::kAnyInkColour, kColumnsLeft),
-          182, 62, 0},
-      Row{Action::kTyped, nullptr, Target{}, 0, 0, 0},
-      Click("sweep", Text("txt_maze_sweep_title", lumo::kAnyInkColour, kColumnsLeft), 127, 189),
+      Click(Guide(variant, "maze-city")),
+      Click(Text("maze-guide", "txt_next_page")),
+      Click(GoNow("maze-page")),
+      Click(Text("abandon", "txt_confirm_abandon"), 0, 56),
+      Click(Picture("reset", "pic_maze_reset_panel")),
+      Click(Picture("key", "pic_check_mark")),
+      Click(Text("maze", "txt_maze_title", lumo::kAnyInkColour, kColumnsLeft), 142, 383),
+      DoubleClick(Text("sweep", "txt_maze_sweep_title", lumo::kAnyInkColour, kColumnsLeft), 182,
+                  62),
+      Typed(kFloorLimit),
+      Click(Text("sweep", "txt_maze_sweep_title", lumo::kAnyInkColour, kColumnsLeft), 127, 189),
       Key(VK_ESCAPE),
   };
-}
-
-std::string Describe(Action action, int x, int y, int key = 0) {
-  char text[64];
-  switch (action) {
-    case Action::kClick: std::snprintf(text, sizeof text, "click (%d, %d)", x, y); break;
-    case Action::kDoubleClick: std::snprintf(text, sizeof text, "double click (%d, %d)", x, y); break;
-    case Action::kKey: std::snprintf(text, sizeof text, "key 0x%02X", unsigned(key)); break;
-    case Action::kTyped: return std::string("typed ") + kFloorLimit;
-  }
-  return text;
-}
-
-// The game window's input as actions: button down and up at one point is a
-// click, a click followed by a double-click message and an up at the same
-// point a double click, a key down and up a key, consecutive WM_IME_CHAR
-// characters one typed text. Moves without a held button and the characters
-// that posted keys produce are dropped; anything else is listed as it came.
-std::vector<std::string> ReceivedInput(const std::vector<Recorded>& record) {
-  std::vector<Recorded> m;
-  for (const Recorded& r : record) {
-    const bool key = r.message == WM_KEYDOWN || r.message == WM_KEYUP ||
-                     r.message == WM_SYSKEYDOWN || r.message == WM_SYSKEYUP;
-    const bool mouse = r.message >= WM_MOUSEFIRST && r.message <= WM_MOUSELAST;
-    if (!key && !mouse && r.message != WM_IME_CHAR) continue;
-    if (r.message == WM_MOUSEMOVE && (r.wParam & MK_LBUTTON) == 0) continue;
-    m.push_back(r);
-  }
-  auto is = [&](size_t i, UINT message) { return i < m.size() && m[i].message == message; };
-  std::vector<std::string> actions;
-  for (size_t i = 0; i < m.size();) {
-    const int x = int16_t(m[i].lParam & 0xFFFF), y = int16_t((m[i].lParam >> 16) & 0xFFFF);
-    if (is(i, WM_LBUTTONDOWN) && is(i + 1, WM_LBUTTONUP) && m[i + 1].lParam == m[i].lParam) {
-      if (is(i + 2, WM_LBUTTONDBLCLK) && is(i + 3, WM_LBUTTONUP) && m[i + 2].lParam == m[i].lParam &&
-          m[i + 3].lParam == m[i].lParam) {
-        actions.push_back(Describe(Action::kDoubleClick, x, y));
-        i += 4;
-      } else {
-        actions.push_back(Describe(Action::kClick, x, y));
-        i += 2;
-      }
-    } else if (is(i, WM_KEYDOWN) && is(i + 1, WM_KEYUP) && m[i + 1].wParam == m[i].wParam) {
-      actions.push_back(Describe(Action::kKey, 0, 0, int(m[i].wParam)));
-      i += 2;
-    } else if (is(i, WM_IME_CHAR)) {
-      std::string typed = "typed ";
-      for (; is(i, WM_IME_CHAR); ++i) typed += char(m[i].wParam);
-      actions.push_back(typed);
-    } else {
-      char text[96];
-      std::snprintf(text, sizeof text, "message 0x%04X w 0x%llX l 0x%llX%s", unsigned(m[i].message),
-                    static_cast<unsigned long long>(m[i].wParam),
-                    static_cast<unsigned long long>(m[i].lParam), m[i].posted ? "" : " (sent)");
-      actions.push_back(text);
-      ++i;
-    }
-  }
-  return actions;
-}
-
-// Each scene's drawing alone: its lines without clicks, keys and timers.
-std::string KeyOf(const Row& row) { return std::string(row.scene) + " / " + row.target.name; }
-
-// Where the console's searches find every mouse row's target, each scene
-// shown alone by a stand-in in this process.
-std::map<std::string, MatchPoint> FindTargets(ConsoleVariant variant, const std::string& scenario,
-                                              const std::vector<Row>& rows) {
-  const lumo::TemplateSet templates = lumo::BuildTemplateSet(variant);
-  const lumo::InputDevice& device =
-      variant == ConsoleVariant::Win7 ? lumo::win7InputDevice : lumo::xpInputDevice;
-  std::map<std::string, MatchPoint> found;
-  for (const auto& scene : SceneDrawings(scenario)) {
-    bool used = false;
-    for (const Row& row : rows) used = used || (row.scene && scene.first == row.scene);
-    if (!used) continue;
-    lumo_test::StandInOptions options;
-    options.inProcess = true;
-    options.win7Console = variant == ConsoleVariant::Win7;
-    options.scenario = "scene " + scene.first + "\n" + scene.second;
-    lumo_test::StandIn standIn;
-    if (!standIn.Start(options)) {
-      ADD_FAILURE() << "the stand-in did not show scene " << scene.first;
-      continue;
-    }
-    lumo::GameWindowRecord record;
-    record.window.store(standIn.game());
-    record.SetBox(lumo::GetWindowBox(standIn.game()));
-    lumo::WindowGame game(variant, templates, device, record);
-    const lumo::SearchRegion region{1, 1, 1000, 600};
-    for (const Row& row : rows) {
-      if (!row.scene || scene.first != row.scene || found.count(KeyOf(row))) continue;
-      MatchPoint p;
-      const Target& t = row.target;
-      std::unique_ptr<lumo::GameCapture> capture;
-      if (t.oneCapture && variant == ConsoleVariant::Win7) capture = game.CaptureWhole();
-      const bool hit = t.picture ? game.FindPicture(t.name, region, t.order, p)
-                                 : game.FindText(t.name, t.ink, region, t.order, p, capture.get());
-      if (hit) {
-        found[KeyOf(row)] = p;
-      } else {
-        ADD_FAILURE() << t.name << " is not found on scene " << row.scene;
-      }
-    }
-    standIn.Stop();
-  }
-  return found;
-}
-
-void ExpectInput(const std::vector<Row>& rows, const std::map<std::string, MatchPoint>& found,
-                 const std::vector<std::string>& received) {
-  std::vector<std::string> expected;
-  for (const Row& row : rows) {
-    MatchPoint p;
-    if (row.scene) {
-      auto it = found.find(KeyOf(row));
-      if (it == found.end()) return;  // already reported
-      p = it->second;
-    }
-    expected.push_back(Describe(row.action, p.x + row.dx, p.y + row.dy, row.key));
-  }
-  size_t first = 0;
-  while (first < expected.size() && first < received.size() && expected[first] == received[first])
-    ++first;
-  if (first == expected.size() && first == received.size()) return;
-  std::ostringstream report;
-  report << "the input differs from row " << first << " on (expected | received):\n";
-  for (size_t i = first; i < expected.size() || i < received.size(); ++i) {
-    report << "  " << i << "  " << (i < expected.size() ? expected[i] : "(nothing more)");
-    if (i < rows.size() && rows[i].scene)
-      report << " = " << rows[i].target.name << " on " << rows[i].scene;
-    report << "  |  " << (i < received.size() ? received[i] : "(nothing more)") << "\n";
-  }
-  ADD_FAILURE() << report.str();
-}
-
-// The message of a clock line "[h:m]...", from its "]".
-std::string ClockMessage(const std::string& line) {
-  const size_t end = line.find(']');
-  if (line.empty() || line[0] != '[' || end == std::string::npos) return "not a clock line: " + line;
-  return line.substr(end);
 }
 
 // The assistant's balloon tip, when one of its tooltip windows is shown.
@@ -296,8 +150,9 @@ TEST_P(BountyFarmMazeE2E, OneMissionOneFarmVisitOneSweep) {
   const Console& console = GetParam();
   const std::string scenario = ReadText(SourcePath("standin/scenes/bounty_farm_maze.scn"));
   ASSERT_FALSE(scenario.empty()) << "cannot read standin/scenes/bounty_farm_maze.scn";
-  const std::vector<Row> rows = Rows(console.variant);
-  const std::map<std::string, MatchPoint> found = FindTargets(console.variant, scenario, rows);
+  const lumo_test::ExpectedInput expected =
+      lumo_test::ExpectInputAt(console.variant, scenario, Rows(console.variant));
+  if (HasFailure()) return;
 
   lumo_test::ReportedWindowsVersion version(console.reportedVersion);
   ASSERT_TRUE(version.ok());
@@ -342,9 +197,7 @@ TEST_P(BountyFarmMazeE2E, OneMissionOneFarmVisitOneSweep) {
   run.PressStart();
   const bool finished = run.WaitForLogLine(kLastLine, 300000);
   // The maze's Esc follows its last line.
-  lumo_test::WaitUntil([&] { return ReceivedInput(run.standIn().Messages()).size() >= rows.size(); },
-                       5000);
-  const std::vector<std::string> received = ReceivedInput(run.standIn().Messages());
+  const std::vector<std::string> received = lumo_test::WaitForInput(run.standIn(), expected.lines);
   const std::vector<std::string> lines = run.LogLines();
   std::printf("%s console: bounty, farm and maze took %.1f s\n", console.name,
               (GetTickCount() - started) / 1000.0);
@@ -354,11 +207,13 @@ TEST_P(BountyFarmMazeE2E, OneMissionOneFarmVisitOneSweep) {
   // a time of its own: those lines are set aside.
   std::vector<std::string> log;
   for (size_t i = before; i < lines.size(); ++i) {
-    const std::string message = ClockMessage(lines[i]);
+    const std::string message = lumo_test::ClockMessage(lines[i]);
     if (message.find("]游戏窗口") != 0) log.push_back(message);
   }
   EXPECT_EQ(log, std::vector<std::string>(std::begin(kLog), std::end(kLog)));
-  ExpectInput(rows, found, received);
+  const std::string difference =
+      lumo_test::InputDifference(expected.lines, received, expected.notes);
+  if (!difference.empty()) ADD_FAILURE() << difference;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothConsoles, BountyFarmMazeE2E,

@@ -14,31 +14,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "gamewindow/game_window_win32.h"
-#include "input/input_device_win32.h"
-#include "recognition/catalogue_win32.h"
 #include "recognition/search.h"
-#include "routines/game_win32.h"
+#include "startup/console_variant.h"
 #include "tests/support/assistant_run.h"
+#include "tests/support/input_lines.h"
 #include "tests/support/scenario_files.h"
-
-using lumo_test::ReadText;
-using lumo_test::SourcePath;
-using lumo_test::SceneDrawings;
+#include "tests/support/scene_targets.h"
 
 namespace {
 
 using lumo::ConsoleVariant;
 using lumo::MatchPoint;
-using lumo_test::Recorded;
+using lumo_test::DragLine;
+using lumo_test::KeyLine;
+using lumo_test::ReadText;
+using lumo_test::SceneTarget;
+using lumo_test::Search;
+using lumo_test::SourcePath;
 
 // How long after the assistant's launch its clock reaches the quarter hour
 // that ends the hunt. On this scenario the assistant is ready about a second
@@ -62,138 +61,13 @@ std::wstring QuarterHourIn(int seconds) {
   return tz;
 }
 
-// ---------------------------------------------------------------------------
-// Where the console's own searches find what the lap acts on: each scene of
-// the scenario shown alone by a stand-in in this process.
-
-enum class Search { kText, kOneCaptureText, kPicture };
-
-struct Target {
-  const char* scene;
-  Search search;
-  const char* name;
-  int32_t ink;
-};
-
-Target Text(const char* scene, const char* name, int32_t ink = lumo::kAnyInkColour) {
-  return Target{scene, Search::kText, name, ink};
+SceneTarget Text(const char* scene, const char* name, int32_t ink = lumo::kAnyInkColour) {
+  return {scene, name, Search::kText, ink};
 }
-Target Picture(const char* scene, const char* name) {
-  return Target{scene, Search::kPicture, name, lumo::kAnyInkColour};
-}
+SceneTarget Picture(const char* scene, const char* name) { return {scene, name, Search::kPicture}; }
 
-std::string Key(const Target& t) { return std::string(t.scene) + " / " + t.name; }
-
-// Each scene's drawing, by name: its lines without clicks, keys and timers.
-bool Find(lumo::WindowGame& game, const Target& target, MatchPoint& p) {
-  const lumo::SearchRegion window{1, 1, 1000, 600};
-  switch (target.search) {
-    case Search::kText:
-      return game.FindText(target.name, target.ink, window, lumo::kScanRowsUp, p, nullptr);
-    case Search::kOneCaptureText: {
-      const std::unique_ptr<lumo::GameCapture> capture = game.CaptureWhole();
-      return capture &&
-             game.FindText(target.name, target.ink, window, lumo::kScanRowsUp, p, capture.get());
-    }
-    case Search::kPicture: return game.FindPicture(target.name, window, lumo::kScanRowsUp, p);
-  }
-  return false;
-}
-
-std::map<std::string, MatchPoint> FindTargets(ConsoleVariant variant, const std::string& scenario,
-                                              const std::vector<Target>& targets) {
-  const std::map<std::string, std::string> scenes = SceneDrawings(scenario);
-  const lumo::TemplateSet templates = lumo::BuildTemplateSet(variant);
-  const lumo::InputDevice& device =
-      variant == ConsoleVariant::Win7 ? lumo::win7InputDevice : lumo::xpInputDevice;
-  std::map<std::string, MatchPoint> found;
-  for (const auto& scene : scenes) {
-    bool used = false;
-    for (const Target& t : targets) used = used || scene.first == t.scene;
-    if (!used) continue;
-    lumo_test::StandInOptions options;
-    options.inProcess = true;
-    options.win7Console = variant == ConsoleVariant::Win7;
-    options.scenario = "scene " + scene.first + "\n" + scene.second;
-    lumo_test::StandIn standIn;
-    if (!standIn.Start(options)) {
-      ADD_FAILURE() << "the stand-in did not show scene " << scene.first;
-      continue;
-    }
-    lumo::GameWindowRecord record;
-    record.window.store(standIn.game());
-    record.SetBox(lumo::GetWindowBox(standIn.game()));
-    lumo::WindowGame game(variant, templates, device, record);
-    for (const Target& t : targets) {
-      if (scene.first != t.scene || found.count(Key(t))) continue;
-      MatchPoint p;
-      if (Find(game, t, p))
-        found[Key(t)] = p;
-      else
-        ADD_FAILURE() << t.name << " is not found on scene " << t.scene;
-    }
-    standIn.Stop();
-  }
-  return found;
-}
-
-// ---------------------------------------------------------------------------
-// The input as lines, for both sides of the comparison.
-
-std::string Point(int x, int y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
-std::string Click(MatchPoint p, int dx = 0, int dy = 0) { return "click " + Point(p.x + dx, p.y + dy); }
-std::string DragLine(int x0, int y0, int x1, int y1) {
-  return "drag " + Point(x0, y0) + " -> " + Point(x1, y1);
-}
-std::string KeyLine(unsigned key) { return "key " + std::to_string(key); }
-
-// What the game window received: a button down and up at one point is a
-// click; a button down, a move with the left button held (MK_LBUTTON alone)
-// and a release at the move's point at least the drag's 200 ms hold later
-// is a drag; a key down and up of one key is that key. Moves without a held
-// button are dropped; anything else is listed as it came.
-std::vector<std::string> ReceivedScript(const std::vector<Recorded>& record) {
-  std::vector<Recorded> m;
-  for (const Recorded& r : record) {
-    const bool key = r.message == WM_KEYDOWN || r.message == WM_KEYUP ||
-                     r.message == WM_SYSKEYDOWN || r.message == WM_SYSKEYUP;
-    const bool mouse = r.message >= WM_MOUSEFIRST && r.message <= WM_MOUSELAST;
-    if (!key && !mouse) continue;
-    if (r.message == WM_MOUSEMOVE && (r.wParam & MK_LBUTTON) == 0) continue;
-    m.push_back(r);
-  }
-  auto x = [](const Recorded& r) { return int(int16_t(r.lParam & 0xFFFF)); };
-  auto y = [](const Recorded& r) { return int(int16_t((r.lParam >> 16) & 0xFFFF)); };
-  std::vector<std::string> lines;
-  for (size_t i = 0; i < m.size(); ++i) {
-    const Recorded& r = m[i];
-    const Recorded* next = i + 1 < m.size() ? &m[i + 1] : nullptr;
-    const Recorded* third = i + 2 < m.size() ? &m[i + 2] : nullptr;
-    if (r.posted && r.message == WM_LBUTTONDOWN && next && next->posted &&
-        next->message == WM_LBUTTONUP && next->lParam == r.lParam) {
-      lines.push_back("click " + Point(x(r), y(r)));
-      ++i;
-    } else if (r.posted && r.message == WM_LBUTTONDOWN && next && third && next->posted &&
-               third->posted && next->message == WM_MOUSEMOVE && next->wParam == MK_LBUTTON &&
-               third->message == WM_LBUTTONUP && third->lParam == next->lParam &&
-               third->ms >= next->ms + 190) {
-      lines.push_back(DragLine(x(r), y(r), x(*next), y(*next)));
-      i += 2;
-    } else if (r.posted && r.message == WM_KEYDOWN && next && next->posted &&
-               next->message == WM_KEYUP && next->wParam == r.wParam) {
-      lines.push_back(KeyLine(unsigned(r.wParam)));
-      ++i;
-    } else {
-      char text[96];
-      std::snprintf(text, sizeof text, "message 0x%04X w 0x%llX l 0x%llX%s at %lu ms",
-                    unsigned(r.message), static_cast<unsigned long long>(r.wParam),
-                    static_cast<unsigned long long>(r.lParam), r.posted ? "" : " (sent)", r.ms);
-      lines.push_back(text);
-    }
-  }
-  return lines;
+std::string Click(MatchPoint p, int dx = 0, int dy = 0) {
+  return lumo_test::ClickLine(p.x + dx, p.y + dy);
 }
 
 // One lap of the sweep from tick 0 in a 1000 x 600 window: drags left on
@@ -203,32 +77,22 @@ std::vector<std::string> SweepLap() {
   std::vector<std::string> lap;
   for (int tick = 1; tick <= 28; ++tick) {
     lap.push_back(DragLine(795, 371, 100, 371));
-    if (tick % 2 == 0) lap.push_back("click (529, 406)");
+    if (tick % 2 == 0) lap.push_back(lumo_test::ClickLine(529, 406));
   }
   for (int i = 0; i < 12; ++i) lap.push_back(KeyLine(VK_DOWN));
   for (int tick = 30; tick <= 55; ++tick) {
     lap.push_back(DragLine(100, 271, 795, 271));
-    if (tick % 2 == 0) lap.push_back("click (529, 406)");
+    if (tick % 2 == 0) lap.push_back(lumo_test::ClickLine(529, 406));
   }
   for (int i = 0; i < 12; ++i) lap.push_back(KeyLine(VK_DOWN));
   return lap;
 }
 
-// Compares a part of the input; on a difference lists both sides from the
-// first line that differs.
+// Compares a part of the input.
 void ExpectPart(const char* part, const std::vector<std::string>& expected,
                 const std::vector<std::string>& received) {
-  size_t first = 0;
-  while (first < expected.size() && first < received.size() && expected[first] == received[first])
-    ++first;
-  if (first == expected.size() && first == received.size()) return;
-  std::ostringstream report;
-  report << part << ": the input differs from line " << first << " on (expected | received):\n";
-  for (size_t i = first; i < expected.size() || i < received.size(); ++i) {
-    report << "  " << i << "  " << (i < expected.size() ? expected[i] : "(nothing more)") << "  |  "
-           << (i < received.size() ? received[i] : "(nothing more)") << "\n";
-  }
-  ADD_FAILURE() << report.str();
+  const std::string difference = lumo_test::InputDifference(expected, received);
+  if (!difference.empty()) ADD_FAILURE() << part << ": " << difference;
 }
 
 // ---------------------------------------------------------------------------
@@ -276,25 +140,26 @@ TEST_P(FieldLapE2E, GoldMineThenHuntThenReturnReEntersTheBuildingTask) {
   const std::string scenario = ReadText(SourcePath("standin/scenes/field.scn"));
   ASSERT_FALSE(scenario.empty()) << "cannot read standin/scenes/field.scn";
 
-  const Target cityEdge = Picture("city", "pic_maze_edge_a");
-  const Target heroA = Picture("map", "pic_hero_button_a");
-  const Target mine = Text("map-mine", "txt_gold_mine", 0xF6FF);
-  const Target attackWide = Text("mine-panel", "txt_attack_wide");
-  const Target goldDialog = Text("home-dialog", "txt_confirm_do_you");
-  const Target city2Edge = Picture("city2", "pic_maze_edge_a");
-  const Target heroB = Picture("hunt-map", "pic_hero_button_b");
-  const Target monster = Text("hunt-monster", "txt_possessive_char", 0x400FF);
-  const Target attack = Text("hunt-marked", "txt_attack");
-  const Target arrow = Picture("battle", "pic_field_left_arrow");
+  const SceneTarget cityEdge = Picture("city", "pic_maze_edge_a");
+  const SceneTarget heroA = Picture("map", "pic_hero_button_a");
+  const SceneTarget mine = Text("map-mine", "txt_gold_mine", 0xF6FF);
+  const SceneTarget attackWide = Text("mine-panel", "txt_attack_wide");
+  const SceneTarget goldDialog = Text("home-dialog", "txt_confirm_do_you");
+  const SceneTarget city2Edge = Picture("city2", "pic_maze_edge_a");
+  const SceneTarget heroB = Picture("hunt-map", "pic_hero_button_b");
+  const SceneTarget monster = Text("hunt-monster", "txt_possessive_char", 0x400FF);
+  const SceneTarget attack = Text("hunt-marked", "txt_attack");
+  const SceneTarget arrow = Picture("battle", "pic_field_left_arrow");
   // The WIN7+ console reads the hunt's return dialog from one capture.
-  Target huntDialog = Text("home-dialog2", "txt_confirm_do_you");
-  if (win7) huntDialog.search = Search::kOneCaptureText;
+  const SceneTarget huntDialog{"home-dialog2", "txt_confirm_do_you", Search::kOneCaptureText};
   std::map<std::string, MatchPoint> at =
-      FindTargets(console.variant, scenario,
-                  {cityEdge, heroA, mine, attackWide, goldDialog, city2Edge, heroB, monster, attack,
-                   arrow, huntDialog});
+      lumo_test::FindSceneTargets(console.variant, scenario,
+                                  {cityEdge, heroA, mine, attackWide, goldDialog, city2Edge, heroB,
+                                   monster, attack, arrow, huntDialog});
   if (HasFailure()) return;
-  auto P = [&at](const Target& t) { return at[Key(t)]; };
+  auto P = [&at](const SceneTarget& t) { return at[lumo_test::TargetKey(t)]; };
+  const std::vector<std::string> back = {KeyLine(VK_ESCAPE), KeyLine(VK_ESCAPE), KeyLine(VK_ESCAPE),
+                                         KeyLine('Q'), Click(P(huntDialog), -23, 53)};
 
   lumo_test::ReportedWindowsVersion version(console.reportedVersion);
   ASSERT_TRUE(version.ok());
@@ -319,7 +184,15 @@ TEST_P(FieldLapE2E, GoldMineThenHuntThenReturnReEntersTheBuildingTask) {
   const bool battled = run.WaitForLogLine("]攻击怪物*1", (kReturnAfterLaunchS + 60) * 1000);
   const DWORD battle = GetTickCount();
   const bool handedOver = run.WaitForLogLine("]升级城市开始运行", 120000);
-  const std::vector<std::string> received = ReceivedScript(run.standIn().Messages());
+  // The return's last click may still be on its way when the hand-over shows.
+  std::vector<std::string> received;
+  lumo_test::WaitUntil(
+      [&] {
+        received = lumo_test::InputLines(run.standIn().Messages());
+        return received.size() >= back.size() &&
+               std::equal(back.begin(), back.end(), received.end() - long(back.size()));
+      },
+      5000);
   const std::vector<std::string> lines = run.LogLines();
   std::printf("%s console: start %.1f s after launch; attack %.1f s and hand-over %.1f s after "
               "the start button; the quarter hour came %.1f s after launch\n",
@@ -372,8 +245,6 @@ TEST_P(FieldLapE2E, GoldMineThenHuntThenReturnReEntersTheBuildingTask) {
   const std::vector<std::string> huntRest = {DragLine(795, 371, 100, 371), Click(P(monster), 14, 95),
                                              Click(P(attack)), Click(P(arrow))};
   hunt.insert(hunt.end(), huntRest.begin(), huntRest.end());
-  const std::vector<std::string> back = {KeyLine(VK_ESCAPE), KeyLine(VK_ESCAPE), KeyLine(VK_ESCAPE),
-                                         KeyLine('Q'), Click(P(huntDialog), -23, 53)};
 
   const size_t huntFrom = gold.size(), sweepFrom = gold.size() + hunt.size();
   ASSERT_GE(received.size(), sweepFrom + back.size()) << "too little input";
