@@ -1,5 +1,6 @@
 #include "input/thread_input_win32.h"
 
+#include "gamewindow/window_answers_win32.h"
 #include "input/input_plan.h"
 #include "startup/process_state.h"
 
@@ -103,6 +104,10 @@ HWND activate_window(HWND window) {
   HWND focus = nullptr;
   if (GetGUIThreadInfo(0, &gui)) focus = gui.hwndFocus;
   if (focus == window) return nullptr;
+  // Showing a window of another thread waits until that thread handles the
+  // request: a hung game would hold the calling routine for as long as it
+  // hangs. It could not take the focus anyway.
+  if (!WindowAnswers(window)) return nullptr;
 
   SwitchToThisWindow(window, TRUE);
   focus_window(window);

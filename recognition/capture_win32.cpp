@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gamewindow/window_answers_win32.h"
 #include "recognition/gdi_scope_win32.h"
 
 namespace lumo {
@@ -113,22 +114,8 @@ CRITICAL_SECTION& CaptureLock() {
   return holder.section;
 }
 
-namespace {
-
-// A window whose thread does not answer within this time is taken as hung:
-// the render request would wait for it for ever, and the step thread that
-// asked with it, so nothing is captured until the window answers again.
-constexpr UINT kAnswerWaitMs = 250;
-
-bool WindowAnswers(HWND window) {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerWaitMs,
-                             &result) != 0;
-}
-
-}  // namespace
-
 HDC CaptureWindow(HWND window, SearchRegion& region, int wholeWindow, int renderFirst) {
+  // The render request would wait as long as a hung game hangs.
   if (window && !WindowAnswers(window)) return nullptr;
   if (region.width == 0 || region.height == 0) {
     if (window) {
