@@ -29,7 +29,8 @@ const int kBandHeight = 40;
 const int kMargin = 8;
 const UINT_PTR kSceneTimer = 1;
 
-// Everything one stand-in owns; lives as long as its game window.
+// Everything one stand-in owns; lives as long as its host window, so that
+// the game window can be destroyed and created again.
 struct Instance {
   Scenario scenario;
   std::vector<std::vector<HBITMAP>> images;   // per scene, per element; null for non-images
@@ -41,6 +42,10 @@ struct Instance {
   // costs one copy, as a game's finished frame does.
   HBITMAP frame = nullptr;
   int frameScene = -1;
+  // The game window (null while destroyed), and what creates it again.
+  HWND game = nullptr;
+  HWND gameParent = nullptr;
+  const wchar_t* gameClass = nullptr;
 
   ~Instance() {
     for (auto& scene : images)
@@ -270,7 +275,7 @@ LRESULT CALLBACK GameProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
-      delete in;
+      if (in->game == wnd) in->game = nullptr;
       break;
   }
   return DefWindowProcW(wnd, msg, wp, lp);
@@ -286,10 +291,66 @@ LRESULT CALLBACK ChainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(wnd, msg, wp, lp);
 }
 
+bool CreateGameWindow(Instance& in) {
+  // The game window takes the instance in WM_NCCREATE; the host owns it.
+  in.game = CreateWindowExW(0, in.gameClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                            in.width, in.height, in.gameParent, nullptr,
+                            GetModuleHandleW(nullptr), &in);
+  return in.game != nullptr;
+}
+
+// A registered message's number; 0 (never matched) when it cannot be had.
+UINT Registered(const wchar_t* name) { return RegisterWindowMessageW(name); }
+bool Is(UINT msg, UINT registered) { return registered != 0 && msg == registered; }
+
+// The faults a test causes on purpose, on this thread, which owns the windows.
+bool HandleFault(Instance& in, UINT msg, WPARAM wp) {
+  static const UINT destroyGame = Registered(kDestroyGameMessage);
+  static const UINT showGame = Registered(kShowGameMessage);
+  static const UINT hang = Registered(kHangMessage);
+  if (Is(msg, destroyGame)) {
+    if (in.game) {
+      DestroyWindow(in.game);
+      RecordEvent(in, "gone");
+    }
+    return true;
+  }
+  if (Is(msg, showGame)) {
+    if (!in.game && CreateGameWindow(in)) {
+      // A reloaded game starts again at its first scene.
+      in.frameScene = -1;
+      EnterScene(in.game, in, 0);
+      UpdateWindow(in.game);
+      RecordEvent(in, "back");
+    }
+    return true;
+  }
+  if (Is(msg, hang)) {
+    RecordEvent(in, "hang " + std::to_string(static_cast<unsigned long long>(wp)));
+    Sleep(static_cast<DWORD>(wp));
+    RecordEvent(in, "awake");
+    return true;
+  }
+  return false;
+}
+
 LRESULT CALLBACK HostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  Instance* in = InstanceOf(wnd);
+  if (in && HandleFault(*in, msg, wp)) return 0;
+  switch (msg) {
+    case WM_DESTROY:
+      if (in) RecordEvent(*in, "closed");
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      // After every child: the game window no longer uses the instance.
+      SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+      delete in;
+      break;
   }
   return ChainProc(wnd, msg, wp, lp);
 }
@@ -456,19 +517,24 @@ bool CreateStandIn(const WindowOptions& options, Running& running, std::string& 
 
   RECT outer = {0, 0, options.width + 2 * kMargin, options.height + kBandHeight + kMargin};
   AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+  // The host window takes ownership of the instance in WM_NCCREATE.
+  Instance* instance = in.get();
   HWND host = CreateWindowExW(0, kHostClass, L"Lumo游戏浏览器", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               options.x, options.y, outer.right - outer.left,
                               outer.bottom - outer.top, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+                              GetModuleHandleW(nullptr), instance);
+  if (host) in.release();
   HWND parent = host;
-  for (int level = 0; level < kChainLength && parent; ++level) {
-    bool first = level == 0, game = level == kChainLength - 1;
-    // The game window takes ownership of the instance in WM_NCCREATE.
+  for (int level = 0; level < kChainLength - 1 && parent; ++level) {
+    bool first = level == 0;
     parent = CreateWindowExW(0, chain[level], L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                              first ? kMargin : 0, first ? kBandHeight : 0, options.width,
-                             options.height, parent, nullptr, GetModuleHandleW(nullptr),
-                             game ? in.get() : nullptr);
-    if (game && parent) in.release();
+                             options.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  if (parent) {
+    instance->gameParent = parent;
+    instance->gameClass = chain[kChainLength - 1];
+    parent = CreateGameWindow(*instance) ? instance->game : nullptr;
   }
   if (!host || !parent) {
     if (host) DestroyWindow(host);
@@ -479,12 +545,11 @@ bool CreateStandIn(const WindowOptions& options, Running& running, std::string& 
   running.game = parent;
   running.threadId = GetCurrentThreadId();
 
-  Instance& instance = *InstanceOf(parent);
   ShowWindow(host, SW_SHOWNORMAL);
   UpdateWindow(host);
-  EnterScene(parent, instance, 0);
+  EnterScene(parent, *instance, 0);
   UpdateWindow(parent);
-  RecordEvent(instance, "ready");
+  RecordEvent(*instance, "ready");
   return true;
 }
 

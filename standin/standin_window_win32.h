@@ -28,6 +28,20 @@ struct WindowOptions {
 // command line whose first word is a program name. On failure returns false with error set.
 bool ParseWindowOptions(const wchar_t* commandLine, WindowOptions& options, std::string& error);
 
+// Faults a test can cause, as registered messages (RegisterWindowMessageW)
+// posted to the host window. They are handled on the stand-in's own thread,
+// which owns the windows, and each is recorded.
+//   kDestroyGameMessage  destroys the game window ("gone")
+//   kShowGameMessage     creates a new game window in the same place, showing
+//                        the first scene as a reloaded game does ("back")
+//   kHangMessage         wParam milliseconds during which the thread handles
+//                        no message, so neither window answers
+//                        ("hang <ms>", then "awake")
+// Closing the host window is the ordinary WM_CLOSE ("closed").
+constexpr const wchar_t* kDestroyGameMessage = L"LumoStandInDestroyGame";
+constexpr const wchar_t* kShowGameMessage = L"LumoStandInShowGame";
+constexpr const wchar_t* kHangMessage = L"LumoStandInHang";
+
 // Windows of one running stand-in.
 struct Running {
   HWND host = nullptr;

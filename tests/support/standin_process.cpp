@@ -85,6 +85,7 @@ static std::wstring StandInArguments(const std::wstring& scenario, const std::ws
 
 bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
   Stop();
+  chromium_ = options.chromium;
   scenarioPath_ = TempFilePath(L"scenario") + L".scn";
   recordPath_ = TempFilePath(L"record") + L".txt";
   if (!WriteFileBytes(scenarioPath_, options.scenario)) return false;
@@ -153,6 +154,7 @@ bool StandIn::WaitForWindows(const StandInOptions& options, unsigned timeoutMs) 
 bool StandIn::StartInside(const std::wstring& exe, const std::wstring& arguments,
                           const StandInOptions& options, unsigned timeoutMs) {
   Stop();
+  chromium_ = options.chromium;
   scenarioPath_ = TempFilePath(L"scenario") + L".scn";
   recordPath_ = TempFilePath(L"record") + L".txt";
   if (!WriteFileBytes(scenarioPath_, options.scenario)) return false;
@@ -227,8 +229,12 @@ std::vector<Recorded> StandIn::Record() const {
     if (first == "scene") {
       r.event = "scene";
       words >> r.scene;
-    } else if (first == "ready") {
-      r.event = "ready";
+    } else if (first == "ready" || first == "gone" || first == "back" || first == "awake" ||
+               first == "closed") {
+      r.event = first;
+    } else if (first == "hang") {
+      r.event = "hang";
+      words >> r.hangMs;
     } else {
       std::string wp, lp, how, extra;
       words >> wp >> lp >> how;
@@ -246,6 +252,55 @@ std::vector<Recorded> StandIn::Record() const {
     out.push_back(r);
   }
   return out;
+}
+
+size_t StandIn::EventCount(const std::string& event) const {
+  size_t count = 0;
+  for (const Recorded& r : Record()) count += r.event == event ? 1 : 0;
+  return count;
+}
+
+static bool PostFault(HWND host, const wchar_t* name, WPARAM wParam) {
+  const UINT message = RegisterWindowMessageW(name);
+  return host != nullptr && message != 0 && PostMessageW(host, message, wParam, 0);
+}
+
+bool StandIn::DestroyGame(unsigned timeoutMs) {
+  const HWND game = game_;
+  if (game == nullptr || !PostFault(host_, standin::kDestroyGameMessage, 0)) return false;
+  if (!WaitUntil([&] { return !IsWindow(game); }, timeoutMs)) return false;
+  game_ = nullptr;
+  return true;
+}
+
+bool StandIn::ShowGameAgain(unsigned timeoutMs) {
+  const size_t before = EventCount("back");
+  if (!PostFault(host_, standin::kShowGameMessage, 0)) return false;
+  const wchar_t* const* chain = chromium_ ? kChromiumChain : kFlashChain;
+  HWND game = nullptr;
+  const bool back = WaitUntil(
+      [&] {
+        game = FindChain(host_, chain);
+        return game != nullptr && EventCount("back") > before;
+      },
+      timeoutMs);
+  if (!back) return false;
+  game_ = game;
+  return true;
+}
+
+bool StandIn::CloseHost(unsigned timeoutMs) {
+  const HWND host = host_;
+  if (host == nullptr || !PostMessageW(host, WM_CLOSE, 0, 0)) return false;
+  if (!WaitUntil([&] { return !IsWindow(host); }, timeoutMs)) return false;
+  host_ = game_ = nullptr;
+  return true;
+}
+
+bool StandIn::Hang(unsigned ms, unsigned timeoutMs) {
+  const size_t before = EventCount("hang");
+  if (!PostFault(host_, standin::kHangMessage, WPARAM(ms))) return false;
+  return WaitUntil([&] { return EventCount("hang") > before; }, timeoutMs);
 }
 
 std::vector<Recorded> StandIn::Messages(uint32_t first, uint32_t last) const {

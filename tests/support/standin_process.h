@@ -29,7 +29,9 @@ bool WaitUntil(const std::function<bool()>& predicate, unsigned timeoutMs = 1000
 // One line of the stand-in's record.
 struct Recorded {
   unsigned long ms = 0;
-  std::string event;       // "message", "scene" or "ready"
+  // "message", "scene", "ready", or a fault: "gone", "back", "hang",
+  // "awake", "closed"
+  std::string event;
   std::string scene;       // for "scene"
   uint32_t message = 0;    // for "message"
   uint64_t wParam = 0;
@@ -37,6 +39,7 @@ struct Recorded {
   bool posted = false;
   int keyState = -1;       // GetKeyState of the key, for key messages
   int numLockState = -1;   // GetKeyState(VK_NUMLOCK), for key messages
+  unsigned long hangMs = 0;  // for "hang"
 };
 
 struct StandInOptions {
@@ -77,6 +80,18 @@ class StandIn {
   // StartInside, or the stand-in's own); null when it runs in this process.
   HANDLE process() const { return process_.hProcess; }
 
+  // Faults, caused on the stand-in's own thread (see the stand-in's README);
+  // each waits until it took effect and is false when it did not in time.
+  // Destroys the game window; game() is null afterwards.
+  bool DestroyGame(unsigned timeoutMs = 10000);
+  // Creates a new game window in its place; game() is the new window.
+  bool ShowGameAgain(unsigned timeoutMs = 10000);
+  // Closes the host window, and with it the whole stand-in.
+  bool CloseHost(unsigned timeoutMs = 10000);
+  // Stops the stand-in's thread handling messages for `ms`; returns once
+  // the hang has begun.
+  bool Hang(unsigned ms, unsigned timeoutMs = 10000);
+
   std::vector<Recorded> Record() const;
   // Only the recorded window messages with a number in [first, last].
   std::vector<Recorded> Messages(uint32_t first = 0, uint32_t last = 0xFFFFFFFF) const;
@@ -92,6 +107,9 @@ class StandIn {
   std::wstring scenarioPath_;
   std::wstring recordPath_;
   bool WaitForWindows(const StandInOptions& options, unsigned timeoutMs);
+  size_t EventCount(const std::string& event) const;
+
+  bool chromium_ = false;
 
   HWND host_ = nullptr;
   HWND game_ = nullptr;
