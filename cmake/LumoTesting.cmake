@@ -45,35 +45,64 @@ function(lumo_native_test name)
   gtest_discover_tests(${name} PROPERTIES LABELS native DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# Windows tests run under Wine in one of two sessions of the build tree
+# (tools/wine/session.sh): the "desktop" session, and the "players" session
+# (SESSION players), each with its own display, wineserver and registry.
+# Tests of one session take turns; the two sessions run side by side under
+# `ctest -j2`. LOCKS names further resources a test shares across sessions
+# (files of the build tree).
+set(LUMO_WINE_SESSIONS desktop players)
+
 function(lumo_wine_test name)
   if(NOT LUMO_WINE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT;SESSION" "SOURCES;LIBS;LOCKS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL wine)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  if(NOT T_SESSION)
+    set(T_SESSION desktop)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
   add_dependencies(${name} game_standin game_standin_inject)
-  add_test(NAME ${name}
-           COMMAND ${LUMO_WINE_SESSION} exec ${CMAKE_BINARY_DIR} $<TARGET_FILE:${name}>)
-  # One desktop, one wineserver: Windows tests take turns.
+  lumo_wine_session_command(command ${T_SESSION})
+  add_test(NAME ${name} COMMAND ${command} exec ${CMAKE_BINARY_DIR} $<TARGET_FILE:${name}>)
+  # One desktop, one wineserver per session: its tests take turns.
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
-    FIXTURES_REQUIRED wine_session
-    RESOURCE_LOCK wine_desktop)
+    FIXTURES_REQUIRED wine_session_${T_SESSION}
+    RESOURCE_LOCK "wine_desktop_${T_SESSION};${T_LOCKS}")
+endfunction()
+
+# The session script with the session's name, as a command list.
+function(lumo_wine_session_command out session)
+  if(session STREQUAL "desktop")
+    set(${out} ${LUMO_WINE_SESSION} PARENT_SCOPE)
+  else()
+    set(${out} ${LUMO_WINE_SESSION} --name ${session} PARENT_SCOPE)
+  endif()
 endfunction()
 
 if(LUMO_WINE_TESTS)
-  add_test(NAME wine_session_start COMMAND ${LUMO_WINE_SESSION} start ${CMAKE_BINARY_DIR})
-  add_test(NAME wine_session_stop COMMAND ${LUMO_WINE_SESSION} stop ${CMAKE_BINARY_DIR})
-  set_tests_properties(wine_session_start PROPERTIES
-    FIXTURES_SETUP wine_session LABELS "wine;e2e" TIMEOUT 300)
-  set_tests_properties(wine_session_stop PROPERTIES
-    FIXTURES_CLEANUP wine_session LABELS "wine;e2e" TIMEOUT 120)
+  foreach(session ${LUMO_WINE_SESSIONS})
+    lumo_wine_session_command(command ${session})
+    set(start wine_session_start)
+    set(stop wine_session_stop)
+    if(NOT session STREQUAL "desktop")
+      set(start wine_session_${session}_start)
+      set(stop wine_session_${session}_stop)
+    endif()
+    add_test(NAME ${start} COMMAND ${command} start ${CMAKE_BINARY_DIR})
+    add_test(NAME ${stop} COMMAND ${command} stop ${CMAKE_BINARY_DIR})
+    set_tests_properties(${start} PROPERTIES
+      FIXTURES_SETUP wine_session_${session} LABELS "wine;e2e" TIMEOUT 300)
+    set_tests_properties(${stop} PROPERTIES
+      FIXTURES_CLEANUP wine_session_${session} LABELS "wine;e2e" TIMEOUT 120)
+  endforeach()
 endif()

@@ -47,7 +47,11 @@ bash "$root/scripts/check_imports.sh" "$build/win32"
 LUMO_BUILD_DIR=$build bash "$root/scripts/release.sh"
 
 # Whatever happens to the tests, no display or Wine process stays behind.
-trap '"$root/tools/wine/session.sh" stop "$build/win64" >/dev/null 2>&1 || true' EXIT
+stop_sessions() {
+  "$root/tools/wine/session.sh" stop "$build/win64" >/dev/null 2>&1 || true
+  "$root/tools/wine/session.sh" --name players stop "$build/win64" >/dev/null 2>&1 || true
+}
+trap stop_sessions EXIT
 
 status=0
 if [[ native =~ ^($layers)$ ]]; then
@@ -57,6 +61,7 @@ fi
 windows_layers=$(tr '|' '\n' <<<"$layers" | grep -E '^(wine|e2e)$' | paste -sd'|' || true)
 if [[ -n $windows_layers ]]; then
   echo "== windows tests under wine ($windows_layers)"
-  ctest --test-dir "$build/win64" -L "^($windows_layers)\$" --output-on-failure || status=1
+  # Two Wine sessions, each running its tests in turn, side by side.
+  ctest --test-dir "$build/win64" -L "^($windows_layers)\$" --output-on-failure -j 2 || status=1
 fi
 exit $status

@@ -199,7 +199,7 @@ TEST_P(CityLapE2E, OneLapLogsEachTaskAndActsWhereTheConsoleFindsItsTargets) {
               (GetTickCount() - started) / 1000.0);
 
   // The start button also starts a game window search, whose report of the
-  // window's size comes at a time of its own: set aside, counted once each.
+  // window's size comes at a time of its own: set aside and counted.
   std::vector<std::string> lapLog;
   int widthLines = 0, heightLines = 0;
   for (size_t i = before; i < lines.size(); ++i) {
@@ -210,8 +210,10 @@ TEST_P(CityLapE2E, OneLapLogsEachTaskAndActsWhereTheConsoleFindsItsTargets) {
   }
   EXPECT_TRUE(handedOver) << "no hand-over to the bounty task";
   EXPECT_EQ(lapLog, std::vector<std::string>(std::begin(kLapLog), std::end(kLapLog)));
-  EXPECT_EQ(widthLines, 1);
-  EXPECT_EQ(heightLines, 1);
+  // The search starts a look every 200 ms until one has found the window;
+  // on a loaded machine two looks may both find it and both report it.
+  EXPECT_GE(widthLines, 1);
+  EXPECT_EQ(heightLines, widthLines);
   const std::string difference =
       lumo_test::InputDifference(expected.lines, received, expected.notes);
   if (!difference.empty()) ADD_FAILURE() << difference;

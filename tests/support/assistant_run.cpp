@@ -85,15 +85,24 @@ AssistantRun::~AssistantRun() {
   if (console_ != nullptr && IsWindow(console_)) PostMessageW(console_, WM_CLOSE, 0, 0);
   if (HANDLE process = standIn_.process()) WaitForSingleObject(process, 10000);
   standIn_.Stop();
-  if (!settingsPath_.empty()) DeleteFileW(settingsPath_.c_str());
+  if (!folder_.empty()) {
+    DeleteFileW((folder_ + L"\\Lumo_or.ini").c_str());
+    DeleteFileW((folder_ + L"\\assistant.exe").c_str());
+    RemoveDirectoryW(folder_.c_str());
+  }
 }
 
 bool AssistantRun::Start(const StandInOptions& standIn, const AssistantOptions& options,
                          unsigned timeoutMs) {
-  settingsPath_ = ExecutableDirectory() + L"Lumo_or.ini";
-  if (!WriteSettingsFile(settingsPath_, options)) return false;
-  if (!standIn_.StartInside(ExecutableDirectory() + L"assistant.exe", L"", standIn, timeoutMs))
+  // The assistant runs from a folder of its own with its settings file
+  // beside it, so runs in two Wine sessions at once share no file.
+  folder_ = TempFilePath(L"lumo-assistant");
+  const std::wstring exe = folder_ + L"\\assistant.exe";
+  if (!CreateDirectoryW(folder_.c_str(), nullptr) ||
+      !CopyFileW((ExecutableDirectory() + L"assistant.exe").c_str(), exe.c_str(), FALSE))
     return false;
+  if (!WriteSettingsFile(folder_ + L"\\Lumo_or.ini", options)) return false;
+  if (!standIn_.StartInside(exe, L"", standIn, timeoutMs)) return false;
   const DWORD pid = GetProcessId(standIn_.process());
   const std::string xp = lumo::ConsoleTitle(lumo::ConsoleVariant::XP);
   const std::string win7 = lumo::ConsoleTitle(lumo::ConsoleVariant::Win7);

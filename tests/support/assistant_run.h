@@ -51,8 +51,9 @@ class AssistantRun {
   AssistantRun(const AssistantRun&) = delete;
   AssistantRun& operator=(const AssistantRun&) = delete;
 
-  // Writes the settings file beside assistant.exe, starts it with the
-  // stand-in inside and waits until its console has found the game window.
+  // Copies assistant.exe into a fresh temporary folder, writes the settings
+  // file beside the copy, starts it with the stand-in inside and waits
+  // until its console has found the game window.
   bool Start(const StandInOptions& standIn, const AssistantOptions& options,
              unsigned timeoutMs = 60000);
 
@@ -69,7 +70,7 @@ class AssistantRun {
  private:
   StandIn standIn_;
   HWND console_ = nullptr;
-  std::wstring settingsPath_;
+  std::wstring folder_;  // the assistant's copy and its settings file
 };
 
 // Whether a line ends with `tail`.

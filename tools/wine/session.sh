@@ -9,15 +9,23 @@
 #   session.sh stop BUILD_DIR           end every Wine process of the prefix and the display
 #
 # The state lives in BUILD_DIR/wine-session; the prefix in BUILD_DIR/wineprefix
-# is created once and reused.
+# is created once and reused. With --name NAME first, a second session of the
+# same build tree (BUILD_DIR/wine-session-NAME, BUILD_DIR/wineprefix-NAME):
+# its own display, wineserver and registry, so two tests can run side by side
+# without seeing each other's windows.
 set -euo pipefail
 
-cmd=${1:?usage: session.sh start|exec|stop BUILD_DIR [CMD...]}
+name=
+if [[ ${1:-} == --name ]]; then
+  name=${2:?session name}
+  shift 2
+fi
+cmd=${1:?usage: session.sh [--name NAME] start|exec|stop BUILD_DIR [CMD...]}
 build=$(cd "${2:?build directory}" && pwd)
 shift 2
 
-state=$build/wine-session
-export WINEPREFIX=$build/wineprefix
+state=$build/wine-session${name:+-$name}
+export WINEPREFIX=$build/wineprefix${name:+-$name}
 export WINELOADER=/usr/lib/wine/wine64
 export WINESERVER=/usr/lib/wine/wineserver64
 export WINEDEBUG=-all
@@ -134,7 +142,7 @@ case $cmd in
     echo "wine session stopped"
     ;;
   *)
-    echo "usage: session.sh start|exec|stop BUILD_DIR [CMD...]" >&2
+    echo "usage: session.sh [--name NAME] start|exec|stop BUILD_DIR [CMD...]" >&2
     exit 2
     ;;
 esac
