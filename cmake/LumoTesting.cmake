@@ -2,9 +2,11 @@
 #
 #   lumo_native_test(NAME SOURCES ... [LIBS ...])
 #       GoogleTest binary built and run on Linux; label "native".
-#   lumo_wine_test(NAME LABEL wine|e2e SOURCES ... [LIBS ...] [TIMEOUT seconds])
+#   lumo_wine_test(NAME LABEL wine|e2e SOURCES ... [LIBS ...] [TIMEOUT seconds]
+#                  [SESSION desktop|players] [LOCKS resource ...])
 #       GoogleTest binary built with MinGW x86_64 and run under Wine on the
-#       virtual display of the "wine_session" fixture.
+#       virtual display of its session's fixture ("wine_session_desktop" by
+#       default).
 #
 # Windows test binaries land in ${CMAKE_BINARY_DIR}/bin beside the game
 # stand-in, so a test finds the stand-in next to its own executable.

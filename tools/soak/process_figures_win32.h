@@ -1,0 +1,28 @@
+// Reading one process's resource figures from outside: Windows' own
+// counters, what Wine can give of them, and, under Wine, the Linux side of
+// the Wine process that runs it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "tools/soak/soak_verdict.h"
+
+namespace lumo_soak {
+
+// The Linux process id of the Wine process whose command line names
+// `exeName` and whose environment holds this process's WINEPREFIX (other
+// Wine sessions may run the same program at the same time); the newest when
+// several match. 0 when there is none, and always on Windows.
+int FindUnixProcess(const std::string& exeName);
+
+// One reading. `unixPid` 0 leaves the Linux figures not available.
+Figures ReadFigures(HANDLE process, int unixPid);
+
+// The CPU time the process has used, in seconds: under Wine from the Linux
+// side (Wine's own figure leaves out threads that have ended, and every
+// step runs in a thread of its own), else from GetProcessTimes.
+double CpuSeconds(HANDLE process, int unixPid);
+
+}  // namespace lumo_soak

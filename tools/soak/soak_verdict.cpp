@@ -1,0 +1,142 @@
+#include "tools/soak/soak_verdict.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace lumo_soak {
+
+namespace {
+
+constexpr int64_t kMB = int64_t(1) << 20;
+constexpr int64_t kKbAsMB = 1024;
+
+// Threads of one kind started every `periodMs` that live up to `longestMs`:
+// those started within the last `longestMs`, and one more at the boundary.
+int64_t Overlapping(unsigned periodMs, unsigned longestMs) {
+  if (periodMs == 0) return 1;
+  return int64_t((longestMs + periodMs - 1) / periodMs) + 1;
+}
+
+std::string AtTime(const Sample& sample) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f s", sample.seconds);
+  return text;
+}
+
+}  // namespace
+
+const std::vector<FigureRule>& FigureRules() {
+  // The Windows counters are judged wherever the system gives them. Under
+  // Wine it gives none of them; there the system handle table stands for
+  // the handle count, the windows of the process for the USER objects, and
+  // RssAnon for the private bytes: the process's own anonymous memory in
+  // use (heap, touched stacks, bitmaps), without the libraries' file pages
+  // that RSS adds. VmData is shown only: Wine commits each thread's whole
+  // stack, so it follows the number of step threads alive more than use.
+  static const std::vector<FigureRule> rules = {
+      {"GDI objects", &Figures::gdiObjects, Rule::kNoGrowth, 1},
+      {"USER objects", &Figures::userObjects, Rule::kNoGrowth, 1},
+      {"handles", &Figures::handles, Rule::kNoGrowth, 1},
+      {"private MB", &Figures::privateBytes, Rule::kGrowthPercent, kMB},
+      {"threads", &Figures::threads, Rule::kAtMost, 1},
+      {"system handles", &Figures::systemHandles, Rule::kNoGrowth, 1},
+      {"windows", &Figures::windows, Rule::kNoGrowth, 1},
+      {"RssAnon MB", &Figures::rssAnonKb, Rule::kGrowthPercent, kKbAsMB},
+      {"VmData MB", &Figures::vmDataKb, Rule::kReport, kKbAsMB},
+      {"open fds", &Figures::fds, Rule::kNoGrowth, 1},
+  };
+  return rules;
+}
+
+int64_t Level(const std::vector<Sample>& samples, size_t from, size_t count,
+              int64_t Figures::*field) {
+  if (count == 0 || from + count > samples.size()) return kNotAvailable;
+  std::vector<int64_t> values;
+  for (size_t i = from; i < from + count; ++i) {
+    const int64_t value = samples[i].figures.*field;
+    if (value == kNotAvailable) return kNotAvailable;
+    values.push_back(value);
+  }
+  std::nth_element(values.begin(), values.begin() + long((count - 1) / 2), values.end());
+  return values[(count - 1) / 2];
+}
+
+Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size_t firstAfterLap,
+                  const Limits& limits) {
+  Summary summary;
+  const size_t fewest = std::max<size_t>(limits.window, 1);
+  const size_t after = firstAfterLap <= samples.size() ? samples.size() - firstAfterLap : 0;
+  const bool judgeable = after >= 2 * fewest;
+  summary.window = judgeable ? std::max(fewest, after / 4) : 0;
+  const size_t lastWindow = samples.size() - summary.window;
+
+  for (const FigureRule& rule : FigureRules()) {
+    SummaryRow row;
+    row.name = rule.name;
+    row.unit = rule.unit;
+    row.start = start.*rule.field;
+    if (judgeable) {
+      row.afterFirstLap = Level(samples, firstAfterLap, summary.window, rule.field);
+      row.end = Level(samples, lastWindow, summary.window, rule.field);
+    }
+    const bool available = row.afterFirstLap != kNotAvailable && row.end != kNotAvailable;
+    if (rule.rule == Rule::kReport) {
+      row.verdict = "report only";
+    } else if (!judgeable) {
+      row.verdict = "not judged: too few samples after the first lap";
+      row.failed = true;
+    } else if (!available) {
+      row.verdict = "not available";
+    } else if (rule.rule == Rule::kNoGrowth) {
+      row.failed = row.end > row.afterFirstLap;
+      row.verdict = row.failed ? "GREW after the first lap" : "ok";
+    } else if (rule.rule == Rule::kGrowthPercent) {
+      const double share = double(row.afterFirstLap) * limits.memoryTolerancePercent / 100;
+      const double step = limits.memoryStepMB * double(rule.unit);
+      const double allowed = std::max(share, step);
+      row.failed = double(row.end - row.afterFirstLap) > allowed;
+      char text[128];
+      std::snprintf(text, sizeof text, "%s (%+.1f %%; tolerance %.1f MB)",
+                    row.failed ? "GREW after the first lap" : "ok",
+                    100.0 * double(row.end - row.afterFirstLap) / double(row.afterFirstLap),
+                    allowed / double(rule.unit));
+      row.verdict = text;
+    } else {
+      row.verdict = "ok (bound " + std::to_string(limits.threadBound) + ")";
+      for (size_t i = firstAfterLap; i + fewest <= samples.size(); ++i) {
+        const int64_t level = Level(samples, i, fewest, rule.field);
+        if (level != kNotAvailable && level > limits.threadBound) {
+          row.failed = true;
+          row.verdict = "ABOVE its bound " + std::to_string(limits.threadBound) + ": " +
+                        std::to_string(level) + " from " + AtTime(samples[i]) + " on";
+          break;
+        }
+      }
+    }
+    summary.failed = summary.failed || row.failed;
+    summary.rows.push_back(row);
+  }
+  return summary;
+}
+
+int64_t RunningThreadAllowance(unsigned shortestTaskPeriodMs, unsigned sideTimerMs,
+                               unsigned scheduleTimerMs, unsigned returnTimerMs,
+                               unsigned longestWorkMs) {
+  const int64_t dispatchers = 2;
+  const int64_t steps = Overlapping(shortestTaskPeriodMs, longestWorkMs);
+  // Each side tick starts a thread that starts the stage's routine in another.
+  const int64_t side = 2 * Overlapping(sideTimerMs, longestWorkMs);
+  const int64_t schedule = Overlapping(scheduleTimerMs, longestWorkMs);
+  const int64_t returnCheck = Overlapping(returnTimerMs, longestWorkMs);
+  return dispatchers + steps + side + schedule + returnCheck;
+}
+
+std::string Shown(int64_t value, int64_t unit) {
+  if (value == kNotAvailable) return "n/a";
+  if (unit <= 1) return std::to_string(value);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", double(value) / double(unit));
+  return text;
+}
+
+}  // namespace lumo_soak

@@ -1,0 +1,118 @@
+// What a soak run's samples say: each figure at the start, after the first
+// lap and at the end, and whether anything grew after the first lap or
+// passed its bound. Portable, so that the rules are tested natively.
+//
+// A sample is taken while step threads and captures come and go, so a single
+// reading says little: a figure is read as its level over a window of
+// consecutive samples, the lower median (the value that at least half of
+// them reach or exceed, and at least half stay at or below). Work in flight
+// (a capture's bitmap, a step's thread and its handle) lifts some readings
+// and the gap between two steps lowers some, but neither moves the level;
+// what leaks lifts it. After the first lap the samples are read as two
+// windows: the first quarter of them and the last quarter (each at least
+// Limits::window samples), so that a long run compares whole laps and a
+// short one its first and last half minute.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumo_soak {
+
+constexpr int64_t kNotAvailable = -1;
+
+// One reading of the assistant's process. kNotAvailable where the system
+// gives no figure (Wine answers 0 for GetGuiResources, GetProcessHandleCount
+// and PrivateUsage; a Linux figure is unknown on Windows).
+struct Figures {
+  // Windows' own counters.
+  int64_t gdiObjects = kNotAvailable;
+  int64_t userObjects = kNotAvailable;
+  int64_t handles = kNotAvailable;
+  int64_t privateBytes = kNotAvailable;
+  // What Wine gives as well.
+  int64_t threads = kNotAvailable;        // Toolhelp's threads of the process
+  int64_t systemHandles = kNotAvailable;  // its entries in the system handle table
+  int64_t windows = kNotAvailable;        // windows of its threads
+  // The Wine process's Linux side.
+  int64_t rssAnonKb = kNotAvailable;
+  int64_t vmDataKb = kNotAvailable;
+  int64_t fds = kNotAvailable;
+};
+
+struct Sample {
+  double seconds = 0;  // since the start button
+  int laps = 0;        // laps completed by then
+  Figures figures;
+};
+
+enum class Rule {
+  kReport,        // shown, not judged
+  kNoGrowth,      // the end level must not exceed the level after the first lap
+  kGrowthPercent, // ... by more than the memory tolerance
+  kAtMost,        // no level after the first lap above Limits::threadBound
+};
+
+struct FigureRule {
+  const char* name;
+  int64_t Figures::*field;
+  Rule rule;
+  int64_t unit;  // shown divided by this (1024 for kB as MB, 1 << 20 for bytes as MB)
+};
+
+// The figures in the order of the table, each with its rule.
+const std::vector<FigureRule>& FigureRules();
+
+struct Limits {
+  size_t window = 6;  // the fewest samples of a window
+  // Memory may grow by this share of its level after the first lap, and at
+  // least by memoryStepMB: the amount by which a reading can land higher
+  // without any leak.
+  double memoryTolerancePercent = 5;
+  double memoryStepMB = 0;
+  int64_t threadBound = 0;
+};
+
+struct SummaryRow {
+  std::string name;
+  int64_t start = kNotAvailable;
+  int64_t afterFirstLap = kNotAvailable;  // level of the first window after the first lap
+  int64_t end = kNotAvailable;            // level of the last window
+  int64_t unit = 1;
+  std::string verdict;                    // "ok", "not available", "report only" or the fault
+  bool failed = false;
+};
+
+// The level (lower median) of samples [from, from + count); kNotAvailable
+// if any of them has no reading.
+int64_t Level(const std::vector<Sample>& samples, size_t from, size_t count,
+              int64_t Figures::*field);
+
+// The summary of a run. `start` is the reading taken before the start
+// button; `samples` are those taken while running; `firstAfterLap` is the
+// index of the first sample taken after the first lap ended. Needs at least
+// two windows of Limits::window samples after the first lap; with fewer,
+// every judged row fails as not judged.
+struct Summary {
+  std::vector<SummaryRow> rows;
+  size_t window = 0;  // samples per window
+  bool failed = false;
+};
+Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size_t firstAfterLap,
+                  const Limits& limits);
+
+// Threads a running chain may hold beside those the process had before the
+// start button: the active dispatcher and the one a hand-over starts; the
+// step routines that overlap when a step outlasts its task's period; and,
+// per console timer, its handler threads that overlap likewise. Periods in
+// milliseconds; `longestWorkMs` is the longest a step or timer handler takes.
+int64_t RunningThreadAllowance(unsigned shortestTaskPeriodMs, unsigned sideTimerMs,
+                               unsigned scheduleTimerMs, unsigned returnTimerMs,
+                               unsigned longestWorkMs);
+
+// "12.3" for a figure in its unit, "n/a" when not available.
+std::string Shown(int64_t value, int64_t unit);
+
+}  // namespace lumo_soak

@@ -1,0 +1,137 @@
+// The soak's rules on made-up runs: a figure is read as its level over a
+// window, so work in flight at a sample is not a leak while a risen level is.
+#include "tools/soak/soak_verdict.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using lumo_soak::Figures;
+using lumo_soak::kNotAvailable;
+using lumo_soak::Sample;
+using lumo_soak::SummaryRow;
+
+// Windows' counters unavailable, as under Wine; the others steady.
+Figures Steady() {
+  Figures f;
+  f.threads = 20;
+  f.systemHandles = 300;
+  f.windows = 40;
+  f.rssAnonKb = 100 * 1024;
+  f.vmDataKb = 400 * 1024;
+  f.fds = 60;
+  return f;
+}
+
+std::vector<Sample> SteadyRun(size_t count) {
+  std::vector<Sample> samples(count);
+  for (size_t i = 0; i < count; ++i) {
+    samples[i].seconds = 5.0 * double(i + 1);
+    samples[i].figures = Steady();
+  }
+  return samples;
+}
+
+const SummaryRow& Row(const lumo_soak::Summary& summary, const std::string& name) {
+  for (const SummaryRow& row : summary.rows)
+    if (row.name == name) return row;
+  static const SummaryRow none;
+  ADD_FAILURE() << "no row " << name;
+  return none;
+}
+
+lumo_soak::Limits TestLimits() {
+  lumo_soak::Limits limits;
+  limits.window = 3;
+  limits.memoryTolerancePercent = 5;
+  limits.threadBound = 30;
+  return limits;
+}
+
+TEST(SoakVerdict, WorkInFlightIsNoGrowthButARisenLevelIs) {
+  std::vector<Sample> samples = SteadyRun(12);
+  // Single readings off the level: a capture's handles, a gap between steps,
+  // a capture's buffer.
+  samples[1].figures.systemHandles = 299;
+  samples[10].figures.systemHandles = 320;
+  samples[11].figures.rssAnonKb = 130 * 1024;
+  lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 0, TestLimits());
+  EXPECT_FALSE(summary.failed);
+  for (const SummaryRow& row : summary.rows)
+    EXPECT_FALSE(row.failed) << row.name << ": " << row.verdict;
+  EXPECT_EQ(Row(summary, "system handles").afterFirstLap, 300);
+  EXPECT_EQ(Row(summary, "system handles").end, 300);
+
+  // One handle more, held by most of the last window.
+  samples[9].figures.systemHandles = 301;
+  samples[11].figures.systemHandles = 301;
+  summary = lumo_soak::Summarise(Steady(), samples, 0, TestLimits());
+  EXPECT_TRUE(summary.failed);
+  EXPECT_TRUE(Row(summary, "system handles").failed);
+  EXPECT_EQ(Row(summary, "system handles").end, 301);
+  EXPECT_FALSE(Row(summary, "windows").failed);
+}
+
+TEST(SoakVerdict, ALongRunComparesItsFirstAndLastQuarters) {
+  // 40 samples after the first lap: windows of 10. A level that rose in the
+  // second quarter and stayed is growth, though the last samples are steady.
+  std::vector<Sample> samples = SteadyRun(42);
+  for (size_t i = 17; i < 42; ++i) samples[i].figures.fds = 61;
+  const lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 2, TestLimits());
+  EXPECT_EQ(summary.window, 10u);
+  EXPECT_EQ(Row(summary, "open fds").afterFirstLap, 60);
+  EXPECT_EQ(Row(summary, "open fds").end, 61);
+  EXPECT_TRUE(Row(summary, "open fds").failed);
+}
+
+TEST(SoakVerdict, MemoryMayGrowWithinItsTolerance) {
+  std::vector<Sample> samples = SteadyRun(12);
+  for (size_t i = 6; i < 12; ++i) samples[i].figures.rssAnonKb = 104 * 1024;
+  lumo_soak::Limits limits = TestLimits();
+  EXPECT_FALSE(Row(lumo_soak::Summarise(Steady(), samples, 0, limits), "RssAnon MB").failed);
+
+  for (size_t i = 6; i < 12; ++i) samples[i].figures.rssAnonKb = 106 * 1024;
+  EXPECT_TRUE(Row(lumo_soak::Summarise(Steady(), samples, 0, limits), "RssAnon MB").failed);
+  // Readings that move in steps larger than the share are allowed one step.
+  limits.memoryStepMB = 8;
+  EXPECT_FALSE(Row(lumo_soak::Summarise(Steady(), samples, 0, limits), "RssAnon MB").failed);
+
+  // VmData follows the live threads' stacks: shown, never judged.
+  for (size_t i = 6; i < 12; ++i) samples[i].figures.vmDataKb = 900 * 1024;
+  EXPECT_FALSE(Row(lumo_soak::Summarise(Steady(), samples, 0, limits), "VmData MB").failed);
+}
+
+TEST(SoakVerdict, ThreadsHeldAboveTheBoundFailEvenWhenTheEndIsBackDown) {
+  std::vector<Sample> samples = SteadyRun(15);
+  samples[6].figures.threads = 31;  // one reading: steps overlapping
+  EXPECT_FALSE(Row(lumo_soak::Summarise(Steady(), samples, 2, TestLimits()), "threads").failed);
+
+  for (size_t i = 5; i < 8; ++i) samples[i].figures.threads = 31;
+  const SummaryRow threads =
+      Row(lumo_soak::Summarise(Steady(), samples, 2, TestLimits()), "threads");
+  EXPECT_TRUE(threads.failed);
+  EXPECT_NE(threads.verdict.find("from 25 s on"), std::string::npos) << threads.verdict;
+}
+
+TEST(SoakVerdict, MissingFiguresAreNotJudgedButTooShortARunFails) {
+  std::vector<Sample> samples = SteadyRun(12);
+  lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 2, TestLimits());
+  EXPECT_EQ(Row(summary, "GDI objects").verdict, "not available");
+  EXPECT_FALSE(summary.failed);
+
+  // On Windows the counters are there and judged.
+  for (Sample& s : samples) s.figures.gdiObjects = 50;
+  for (size_t i = 9; i < 12; ++i) samples[i].figures.gdiObjects = 53;
+  EXPECT_TRUE(Row(lumo_soak::Summarise(Steady(), samples, 2, TestLimits()), "GDI objects").failed);
+
+  // Fewer than two windows after the first lap cannot tell growth.
+  summary = lumo_soak::Summarise(Steady(), samples, 7, TestLimits());
+  EXPECT_TRUE(summary.failed);
+  EXPECT_TRUE(Row(summary, "system handles").failed);
+  EXPECT_EQ(Row(summary, "threads").afterFirstLap, kNotAvailable);
+}
+
+}  // namespace
