@@ -46,21 +46,6 @@ using lumo_test::SourcePath;
 // The hunt sweeps the empty map meanwhile.
 constexpr int kReturnAfterLaunchS = 100;
 
-// A TZ value ("UTC-00:mm:ss", local = UTC + mm:ss) under which the local
-// time `seconds` from now is a quarter hour (minute 0, 15, 30 or 45, second 0).
-std::wstring QuarterHourIn(int seconds) {
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  ULARGE_INTEGER t;
-  t.LowPart = now.dwLowDateTime;
-  t.HighPart = now.dwHighDateTime;
-  const unsigned long long target = t.QuadPart / 10000000ULL + static_cast<unsigned>(seconds);
-  const unsigned ahead = static_cast<unsigned>((900 - target % 900) % 900);
-  wchar_t tz[32];
-  swprintf(tz, 32, L"UTC-00:%02u:%02u", ahead / 60, ahead % 60);
-  return tz;
-}
-
 SceneTarget Text(const char* scene, const char* name, int32_t ink = lumo::kAnyInkColour) {
   return {scene, name, Search::kText, ink};
 }
@@ -172,7 +157,7 @@ TEST_P(FieldLapE2E, GoldMineThenHuntThenReturnReEntersTheBuildingTask) {
   options.combos["组合框7"] = 0;
 
   const DWORD launched = GetTickCount();
-  SetEnvironmentVariableW(L"TZ", QuarterHourIn(kReturnAfterLaunchS).c_str());
+  SetEnvironmentVariableW(L"TZ", lumo_test::QuarterHourTimeZone(kReturnAfterLaunchS).c_str());
   lumo_test::AssistantRun run;
   const bool started = run.Start(standIn, options);
   SetEnvironmentVariableW(L"TZ", nullptr);

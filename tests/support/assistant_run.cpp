@@ -1,5 +1,7 @@
 #include "tests/support/assistant_run.h"
 
+#include <cwchar>
+
 #include "console/console_layout.h"
 #include "engine/settings_values.h"
 #include "startup/host_window_win32.h"
@@ -164,6 +166,19 @@ bool AssistantRun::WaitForLogLine(const std::string& tail, unsigned timeoutMs) {
         return false;
       },
       timeoutMs);
+}
+
+std::wstring QuarterHourTimeZone(unsigned seconds) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  const unsigned long long target = t.QuadPart / 10000000ULL + seconds;
+  const unsigned ahead = unsigned((900 - target % 900) % 900);
+  wchar_t tz[32];
+  swprintf(tz, 32, L"UTC-00:%02u:%02u", ahead / 60, ahead % 60);
+  return tz;
 }
 
 bool EndsWith(const std::string& line, const std::string& tail) {

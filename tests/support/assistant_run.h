@@ -73,6 +73,12 @@ class AssistantRun {
   std::wstring folder_;  // the assistant's copy and its settings file
 };
 
+// A TZ value ("UTC-00:mm:ss": local = UTC + mm:ss) under which the local
+// time `seconds` from now is a quarter hour (minute 0, 15, 30 or 45, second
+// 0). The assistant reads its clock through the C runtime, which honours TZ,
+// so a test can bring the field hunt's return near.
+std::wstring QuarterHourTimeZone(unsigned seconds);
+
 // Whether a line ends with `tail`.
 bool EndsWith(const std::string& line, const std::string& tail);
 

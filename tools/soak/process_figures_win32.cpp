@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "startup/host_window_win32.h"
+#include "tests/support/scenario_files.h"
 
 namespace lumo_soak {
 
@@ -22,18 +23,6 @@ const wchar_t kProc[] = L"Z:\\proc\\";
 // A Windows counter: Wine answers 0 where it keeps none, and no running
 // process has 0 of any of them.
 int64_t Counter(uint64_t value) { return value == 0 ? kNotAvailable : int64_t(value); }
-
-std::string ReadAll(const std::wstring& path) {
-  std::string out;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return out;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
-  CloseHandle(file);
-  return out;
-}
 
 std::string Lower(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -56,7 +45,7 @@ std::vector<std::string> Entries(const std::string& bytes) {
 // Field `number` (from 3 on) of /proc/PID/stat, in its clock ticks where
 // it is a time.
 unsigned long long StatField(int pid, int number) {
-  const std::string stat = ReadAll(kProc + std::to_wstring(pid) + L"\\stat");
+  const std::string stat = lumo_test::ReadText(kProc + std::to_wstring(pid) + L"\\stat");
   // The command name in parentheses may hold blanks: count from its end.
   size_t at = stat.rfind(')');
   if (at == std::string::npos) return 0;
@@ -153,6 +142,24 @@ int64_t SystemHandlesOf(DWORD pid) {
   return kNotAvailable;
 }
 
+// The committed private memory of the process, region by region: what
+// PrivateUsage counts on Windows, and what Wine can tell where it answers 0.
+int64_t CommittedPrivateBytes(HANDLE process) {
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const auto* address = static_cast<const char*>(system.lpMinimumApplicationAddress);
+  const auto* last = static_cast<const char*>(system.lpMaximumApplicationAddress);
+  int64_t bytes = 0;
+  MEMORY_BASIC_INFORMATION region;
+  while (address < last &&
+         VirtualQueryEx(process, address, &region, sizeof region) == sizeof region) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+      bytes += int64_t(region.RegionSize);
+    address = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+  }
+  return bytes > 0 ? bytes : kNotAvailable;
+}
+
 struct WindowCount {
   DWORD pid;
   int64_t count;
@@ -200,8 +207,8 @@ int FindUnixProcess(const std::string& exeName) {
     if (!iswdigit(found.cFileName[0])) continue;
     const int pid = _wtoi(found.cFileName);
     const std::wstring folder = kProc + std::to_wstring(pid);
-    if (Lower(ReadAll(folder + L"\\cmdline")).find(name) == std::string::npos) continue;
-    const std::vector<std::string> environment = Entries(ReadAll(folder + L"\\environ"));
+    if (Lower(lumo_test::ReadText(folder + L"\\cmdline")).find(name) == std::string::npos) continue;
+    const std::vector<std::string> environment = Entries(lumo_test::ReadText(folder + L"\\environ"));
     if (std::find(environment.begin(), environment.end(), ownPrefix) == environment.end()) continue;
     const unsigned long long start = StatField(pid, kStartTimeField);
     if (newest == 0 || start > newestStart) {
@@ -225,6 +232,7 @@ Figures ReadFigures(HANDLE process, int unixPid) {
   if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
                            sizeof memory))
     figures.privateBytes = Counter(memory.PrivateUsage);
+  figures.committedBytes = CommittedPrivateBytes(process);
 
   figures.threads = ThreadsOf(pid);
   figures.systemHandles = SystemHandlesOf(pid);
@@ -232,7 +240,7 @@ Figures ReadFigures(HANDLE process, int unixPid) {
 
   if (unixPid != 0) {
     const std::wstring folder = kProc + std::to_wstring(unixPid);
-    const std::string status = ReadAll(folder + L"\\status");
+    const std::string status = lumo_test::ReadText(folder + L"\\status");
     figures.rssAnonKb = StatusKb(status, "RssAnon");
     figures.vmDataKb = StatusKb(status, "VmData");
     figures.fds = CountEntries(folder + L"\\fd");

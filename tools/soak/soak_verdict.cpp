@@ -29,21 +29,33 @@ const std::vector<FigureRule>& FigureRules() {
   // The Windows counters are judged wherever the system gives them. Under
   // Wine it gives none of them; there the system handle table stands for
   // the handle count, the windows of the process for the USER objects, and
-  // RssAnon for the private bytes: the process's own anonymous memory in
-  // use (heap, touched stacks, bitmaps), without the libraries' file pages
-  // that RSS adds. VmData is shown only: Wine commits each thread's whole
-  // stack, so it follows the number of step threads alive more than use.
+  // the committed private memory (the regions VirtualQueryEx reports
+  // committed and private: heap, stacks, pixel buffers) for the private
+  // bytes. Their memory moves in steps of a game-window buffer (a capture's
+  // pixels, a pooled pixel buffer), so a level can land a step higher with
+  // no leak at all.
+  //
+  // RssAnon is the Wine process's anonymous memory in use on both sides:
+  // also Wine's graphics code beneath the assistant, where the captures'
+  // bitmaps live, and the C library there keeps freed blocks of that size
+  // for the next, per thread arena; so it moves by several buffers as
+  // threads come and go. It is judged for what a leaking capture costs (a
+  // buffer per capture, dozens a minute), with room for four such blocks.
+  // VmData is shown only: it counts the C library's arenas there as they
+  // are committed, and they never shrink, and Wine commits each thread's
+  // whole stack; it follows address space taken more than memory used.
   static const std::vector<FigureRule> rules = {
-      {"GDI objects", &Figures::gdiObjects, Rule::kNoGrowth, 1},
-      {"USER objects", &Figures::userObjects, Rule::kNoGrowth, 1},
-      {"handles", &Figures::handles, Rule::kNoGrowth, 1},
-      {"private MB", &Figures::privateBytes, Rule::kGrowthPercent, kMB},
-      {"threads", &Figures::threads, Rule::kAtMost, 1},
-      {"system handles", &Figures::systemHandles, Rule::kNoGrowth, 1},
-      {"windows", &Figures::windows, Rule::kNoGrowth, 1},
-      {"RssAnon MB", &Figures::rssAnonKb, Rule::kGrowthPercent, kKbAsMB},
-      {"VmData MB", &Figures::vmDataKb, Rule::kReport, kKbAsMB},
-      {"open fds", &Figures::fds, Rule::kNoGrowth, 1},
+      {"GDI objects", &Figures::gdiObjects, Rule::kNoGrowth, 1, 0},
+      {"USER objects", &Figures::userObjects, Rule::kNoGrowth, 1, 0},
+      {"handles", &Figures::handles, Rule::kNoGrowth, 1, 0},
+      {"private MB", &Figures::privateBytes, Rule::kGrowthPercent, kMB, 1},
+      {"threads", &Figures::threads, Rule::kAtMost, 1, 0},
+      {"system handles", &Figures::systemHandles, Rule::kNoGrowth, 1, 0},
+      {"windows", &Figures::windows, Rule::kNoGrowth, 1, 0},
+      {"committed MB", &Figures::committedBytes, Rule::kGrowthPercent, kMB, 1},
+      {"RssAnon MB", &Figures::rssAnonKb, Rule::kGrowthPercent, kKbAsMB, 4},
+      {"VmData MB", &Figures::vmDataKb, Rule::kReport, kKbAsMB, 0},
+      {"open fds", &Figures::fds, Rule::kNoGrowth, 1, 0},
   };
   return rules;
 }
@@ -92,7 +104,7 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
       row.verdict = row.failed ? "GREW after the first lap" : "ok";
     } else if (rule.rule == Rule::kGrowthPercent) {
       const double share = double(row.afterFirstLap) * limits.memoryTolerancePercent / 100;
-      const double step = limits.memoryStepMB * double(rule.unit);
+      const double step = rule.buffers * limits.bufferMB * double(rule.unit);
       const double allowed = std::max(share, step);
       row.failed = double(row.end - row.afterFirstLap) > allowed;
       char text[128];

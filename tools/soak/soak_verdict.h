@@ -33,6 +33,7 @@ struct Figures {
   int64_t handles = kNotAvailable;
   int64_t privateBytes = kNotAvailable;
   // What Wine gives as well.
+  int64_t committedBytes = kNotAvailable;  // committed private memory (VirtualQueryEx)
   int64_t threads = kNotAvailable;        // Toolhelp's threads of the process
   int64_t systemHandles = kNotAvailable;  // its entries in the system handle table
   int64_t windows = kNotAvailable;        // windows of its threads
@@ -51,7 +52,8 @@ struct Sample {
 enum class Rule {
   kReport,        // shown, not judged
   kNoGrowth,      // the end level must not exceed the level after the first lap
-  kGrowthPercent, // ... by more than the memory tolerance
+  kGrowthPercent, // ... by more than Limits::memoryTolerancePercent, or
+                  // FigureRule::buffers game-window buffers if that is more
   kAtMost,        // no level after the first lap above Limits::threadBound
 };
 
@@ -60,6 +62,9 @@ struct FigureRule {
   int64_t Figures::*field;
   Rule rule;
   int64_t unit;  // shown divided by this (1024 for kB as MB, 1 << 20 for bytes as MB)
+  // For kGrowthPercent: the least growth allowed, in buffers of the game
+  // window's size (Limits::bufferMB), the steps in which this memory moves.
+  double buffers = 0;
 };
 
 // The figures in the order of the table, each with its rule.
@@ -67,11 +72,10 @@ const std::vector<FigureRule>& FigureRules();
 
 struct Limits {
   size_t window = 6;  // the fewest samples of a window
-  // Memory may grow by this share of its level after the first lap, and at
-  // least by memoryStepMB: the amount by which a reading can land higher
-  // without any leak.
+  // Memory may grow by this share of its level after the first lap, or by
+  // its rule's buffers of bufferMB each if that is more.
   double memoryTolerancePercent = 5;
-  double memoryStepMB = 0;
+  double bufferMB = 0;
   int64_t threadBound = 0;
 };
 

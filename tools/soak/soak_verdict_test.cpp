@@ -95,9 +95,11 @@ TEST(SoakVerdict, MemoryMayGrowWithinItsTolerance) {
 
   for (size_t i = 6; i < 12; ++i) samples[i].figures.rssAnonKb = 106 * 1024;
   EXPECT_TRUE(Row(lumo_soak::Summarise(Steady(), samples, 0, limits), "RssAnon MB").failed);
-  // Readings that move in steps larger than the share are allowed one step.
-  limits.memoryStepMB = 8;
+  // RssAnon moves in whole buffers, several of them: allowed four.
+  limits.bufferMB = 2;
   EXPECT_FALSE(Row(lumo_soak::Summarise(Steady(), samples, 0, limits), "RssAnon MB").failed);
+  for (size_t i = 6; i < 12; ++i) samples[i].figures.rssAnonKb = 109 * 1024;
+  EXPECT_TRUE(Row(lumo_soak::Summarise(Steady(), samples, 0, limits), "RssAnon MB").failed);
 
   // VmData follows the live threads' stacks: shown, never judged.
   for (size_t i = 6; i < 12; ++i) samples[i].figures.vmDataKb = 900 * 1024;

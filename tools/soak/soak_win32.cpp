@@ -60,15 +60,11 @@ constexpr int kGameWidth = 1000, kGameHeight = 600;
 // The longest a step routine or timer handler runs: a step's longest wait
 // (800 ms) and a few captures and searches, with room for a loaded machine.
 constexpr unsigned kLongestWorkMs = 2000;
-// Private memory may grow this much after the first lap: the log list keeps
+// Private memory may grow this much after the first lap (or by whole
+// buffers of the game window's size, see FigureRules): the log list keeps
 // every line (a few kB a lap) and heaps settle. A capture that leaks costs
 // megabytes a minute, far beyond it.
 constexpr double kMemoryTolerancePercent = 5;
-// ... and at least this many buffers of the game window's size: the memory
-// of this process moves in such steps (a capture's bitmap, a pooled pixel
-// buffer, the C library keeping a freed block of that size for the next), so
-// a reading can land a step higher with no leak at all.
-constexpr double kGameWindowBuffers = 1;
 
 void Print(const std::string& utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
@@ -97,21 +93,6 @@ bool ParseOptions(Options& options) {
   return ok && options.minutes > 0 && options.intervalS > 0;
 }
 
-// A TZ value ("UTC-00:mm:ss": local = UTC + mm:ss) under which the local
-// time `seconds` from now is a quarter hour. The assistant reads its clock
-// through the C runtime, which honours TZ.
-std::wstring QuarterHourIn(unsigned seconds) {
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  ULARGE_INTEGER t;
-  t.LowPart = now.dwLowDateTime;
-  t.HighPart = now.dwHighDateTime;
-  const unsigned long long target = t.QuadPart / 10000000ULL + seconds;
-  const unsigned ahead = unsigned((900 - target % 900) % 900);
-  wchar_t tz[32];
-  swprintf(tz, 32, L"UTC-00:%02u:%02u", ahead / 60, ahead % 60);
-  return tz;
-}
 
 // The settings a lap on the world expects: every task of the chain ticked.
 lumo_test::AssistantOptions WorldOptions() {
@@ -269,7 +250,7 @@ int main() {
 
   lumo_soak::Limits limits;
   limits.memoryTolerancePercent = kMemoryTolerancePercent;
-  limits.memoryStepMB = kGameWindowBuffers * kGameWidth * kGameHeight * 4 / double(1 << 20);
+  limits.bufferMB = kGameWidth * kGameHeight * 4 / double(1 << 20);
   const unsigned afterLapS =
       options.afterLapS > 0 ? options.afterLapS : unsigned(2 * limits.window * options.intervalS);
 
@@ -286,7 +267,7 @@ int main() {
 
   // The first quarter hour of the assistant's clock ends the first lap's
   // hunt; it comes `firstReturnS` after the launch.
-  SetEnvironmentVariableW(L"TZ", QuarterHourIn(options.firstReturnS).c_str());
+  SetEnvironmentVariableW(L"TZ", lumo_test::QuarterHourTimeZone(options.firstReturnS).c_str());
   const ULONGLONG launched = GetTickCount64();
   lumo_test::AssistantRun run;
   const bool started = run.Start(standIn, WorldOptions());
