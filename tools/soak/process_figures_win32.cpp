@@ -234,17 +234,19 @@ Figures ReadFigures(HANDLE process, int unixPid) {
     figures.privateBytes = Counter(memory.PrivateUsage);
   figures.committedBytes = CommittedPrivateBytes(process);
 
+  // The counts that live threads carry are read between two thread counts,
+  // so that a sample can tell whether a thread came or went meanwhile.
   figures.threads = ThreadsOf(pid);
   figures.systemHandles = SystemHandlesOf(pid);
   figures.windows = WindowsOf(pid);
-
   if (unixPid != 0) {
     const std::wstring folder = kProc + std::to_wstring(unixPid);
+    figures.fds = CountEntries(folder + L"\\fd");
     const std::string status = lumo_test::ReadText(folder + L"\\status");
     figures.rssAnonKb = StatusKb(status, "RssAnon");
     figures.vmDataKb = StatusKb(status, "VmData");
-    figures.fds = CountEntries(folder + L"\\fd");
   }
+  figures.threadsSteady = ThreadsOf(pid) == figures.threads;
   return figures;
 }
 

@@ -43,11 +43,13 @@ std::vector<std::string> SummaryLines(const Summary& summary, unsigned intervalS
                     Column(Shown(row.afterFirstLap, row.unit), 10) +
                     Column(Shown(row.end, row.unit), 9) + " " + row.verdict);
   }
-  char note[200];
+  char note[400];
   std::snprintf(note, sizeof note,
                 "(start: before the start button; first lap and end: the level of the first and "
-                "the last %zu samples, %zu s, after the first lap)",
-                summary.window, summary.window * intervalS);
+                "the last %zu samples, %zu s, after the first lap; for the counts, of the first "
+                "and the last %zu samples taken with the usual %lld threads)",
+                summary.window, summary.window * intervalS, summary.countWindow,
+                (long long)summary.usualThreads);
   lines.push_back(note);
   return lines;
 }

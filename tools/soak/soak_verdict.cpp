@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace lumo_soak {
 
@@ -73,6 +74,49 @@ int64_t Level(const std::vector<Sample>& samples, size_t from, size_t count,
   return values[(count - 1) / 2];
 }
 
+std::vector<size_t> UsualThreadSamples(const std::vector<Sample>& samples, size_t from,
+                                       int64_t* threads) {
+  std::map<int64_t, size_t> seen;
+  for (size_t i = from; i < samples.size(); ++i) {
+    const Figures& figures = samples[i].figures;
+    if (figures.threadsSteady && figures.threads != kNotAvailable) ++seen[figures.threads];
+  }
+  int64_t usual = kNotAvailable;
+  size_t most = 0;
+  for (const auto& [count, times] : seen) {
+    if (times > most) {
+      usual = count;
+      most = times;
+    }
+  }
+  if (threads) *threads = usual;
+  std::vector<size_t> indexes;
+  for (size_t i = from; i < samples.size() && usual != kNotAvailable; ++i) {
+    const Figures& figures = samples[i].figures;
+    if (figures.threadsSteady && figures.threads == usual) indexes.push_back(i);
+  }
+  return indexes;
+}
+
+namespace {
+
+// A count's level over the samples at `indexes`: their lower median, or
+// with `lowest` their lowest reading. kNotAvailable if any has no reading.
+int64_t CountLevel(const std::vector<Sample>& samples, const std::vector<size_t>& indexes,
+                   int64_t Figures::*field, bool lowest) {
+  std::vector<int64_t> values;
+  for (size_t i : indexes) {
+    const int64_t value = samples[i].figures.*field;
+    if (value == kNotAvailable) return kNotAvailable;
+    values.push_back(value);
+  }
+  if (values.empty()) return kNotAvailable;
+  std::sort(values.begin(), values.end());
+  return lowest ? values.front() : values[(values.size() - 1) / 2];
+}
+
+}  // namespace
+
 Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size_t firstAfterLap,
                   const Limits& limits) {
   Summary summary;
@@ -82,12 +126,28 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
   summary.window = judgeable ? std::max(fewest, after / 4) : 0;
   const size_t lastWindow = samples.size() - summary.window;
 
+  // The counts' windows: the first and last quarter of the samples taken
+  // with the usual number of threads, each at least half the fewest.
+  const std::vector<size_t> usual =
+      judgeable ? UsualThreadSamples(samples, firstAfterLap, &summary.usualThreads)
+                : std::vector<size_t>();
+  const size_t fewestCounts = std::max<size_t>(fewest / 2, 1);
+  const bool countsJudgeable = usual.size() >= 2 * fewestCounts;
+  summary.countWindow = countsJudgeable ? std::max(fewestCounts, usual.size() / 4) : 0;
+  const std::vector<size_t> firstCounts(usual.begin(),
+                                        usual.begin() + long(summary.countWindow));
+  const std::vector<size_t> lastCounts(usual.end() - long(summary.countWindow), usual.end());
+
   for (const FigureRule& rule : FigureRules()) {
     SummaryRow row;
     row.name = rule.name;
     row.unit = rule.unit;
     row.start = start.*rule.field;
-    if (judgeable) {
+    const bool count = rule.rule == Rule::kNoGrowth;
+    if (count && countsJudgeable) {
+      row.afterFirstLap = CountLevel(samples, firstCounts, rule.field, false);
+      row.end = CountLevel(samples, lastCounts, rule.field, true);
+    } else if (judgeable && !count) {
       row.afterFirstLap = Level(samples, firstAfterLap, summary.window, rule.field);
       row.end = Level(samples, lastWindow, summary.window, rule.field);
     }
@@ -96,6 +156,10 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
       row.verdict = "report only";
     } else if (!judgeable) {
       row.verdict = "not judged: too few samples after the first lap";
+      row.failed = true;
+    } else if (count && !countsJudgeable) {
+      row.verdict = "not judged: " + std::to_string(usual.size()) +
+                    " samples with the usual number of threads";
       row.failed = true;
     } else if (!available) {
       row.verdict = "not available";

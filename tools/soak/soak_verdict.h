@@ -4,14 +4,24 @@
 //
 // A sample is taken while step threads and captures come and go, so a single
 // reading says little: a figure is read as its level over a window of
-// consecutive samples, the lower median (the value that at least half of
-// them reach or exceed, and at least half stay at or below). Work in flight
-// (a capture's bitmap, a step's thread and its handle) lifts some readings
-// and the gap between two steps lowers some, but neither moves the level;
-// what leaks lifts it. After the first lap the samples are read as two
-// windows: the first quarter of them and the last quarter (each at least
-// Limits::window samples), so that a long run compares whole laps and a
-// short one its first and last half minute.
+// samples. After the first lap the samples are read as two windows: the
+// first quarter of them and the last quarter (each at least Limits::window
+// samples), so that a long run compares whole laps and a short one its first
+// and last half minute.
+//
+// Counts are compared like with like. A step's thread holds handles and
+// descriptors of its own while it lives (under Wine its message queue, its
+// request pipes), and when a task's steps outlast its period one is alive at
+// every sample for as long as that task runs: which task the last window
+// fell on would decide the verdict. So a count is read only at the samples
+// taken with the run's usual number of threads (the most common count after
+// the first lap, the same before and after the other counts were read). Of
+// those, the first quarter gives the level after the first lap (their lower
+// median) and the last quarter the end (their lowest reading): a capture or
+// a hand-over in flight lifts or lowers a few readings, a leak lifts every
+// reading after it. Memory is read as the lower median of every sample of
+// the window: it moves with work in flight by whole buffers, and its rule
+// allows for them.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +51,8 @@ struct Figures {
   int64_t rssAnonKb = kNotAvailable;
   int64_t vmDataKb = kNotAvailable;
   int64_t fds = kNotAvailable;
+  // The thread count read again after the other counts was the same.
+  bool threadsSteady = true;
 };
 
 struct Sample {
@@ -51,7 +63,8 @@ struct Sample {
 
 enum class Rule {
   kReport,        // shown, not judged
-  kNoGrowth,      // the end level must not exceed the level after the first lap
+  kNoGrowth,      // the end level must not exceed the level after the first lap, both
+                  // read at the resting thread count
   kGrowthPercent, // ... by more than Limits::memoryTolerancePercent, or
                   // FigureRule::buffers game-window buffers if that is more
   kAtMost,        // no level after the first lap above Limits::threadBound
@@ -94,6 +107,12 @@ struct SummaryRow {
 int64_t Level(const std::vector<Sample>& samples, size_t from, size_t count,
               int64_t Figures::*field);
 
+// The indexes of the samples from `from` on taken with the usual number of
+// threads: the most common count among the steady samples from `from` on
+// (the fewer threads on a tie), and that count through `threads`.
+std::vector<size_t> UsualThreadSamples(const std::vector<Sample>& samples, size_t from,
+                                       int64_t* threads);
+
 // The summary of a run. `start` is the reading taken before the start
 // button; `samples` are those taken while running; `firstAfterLap` is the
 // index of the first sample taken after the first lap ended. Needs at least
@@ -102,6 +121,10 @@ int64_t Level(const std::vector<Sample>& samples, size_t from, size_t count,
 struct Summary {
   std::vector<SummaryRow> rows;
   size_t window = 0;  // samples per window
+  // The counts' windows: samples per window, and the usual thread count at
+  // which they were taken.
+  size_t countWindow = 0;
+  int64_t usualThreads = kNotAvailable;
   bool failed = false;
 };
 Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size_t firstAfterLap,

@@ -87,6 +87,64 @@ TEST(SoakVerdict, ALongRunComparesItsFirstAndLastQuarters) {
   EXPECT_TRUE(Row(summary, "open fds").failed);
 }
 
+TEST(SoakVerdict, CountsAreComparedAtTheUsualNumberOfThreads) {
+  // 24 samples after the first lap. A task whose steps outlast its period
+  // keeps one more thread alive, with its queue handle and pipes, through
+  // the whole last quarter: not growth.
+  std::vector<Sample> samples = SteadyRun(26);
+  for (size_t i = 20; i < 26; ++i) {
+    samples[i].figures.threads = 21;
+    samples[i].figures.systemHandles = 301;
+    samples[i].figures.fds = 62;
+  }
+  lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 2, TestLimits());
+  EXPECT_FALSE(summary.failed);
+  EXPECT_EQ(summary.usualThreads, 20);
+  EXPECT_EQ(Row(summary, "system handles").end, 300);
+  EXPECT_EQ(Row(summary, "open fds").end, 60);
+
+  // A reading during which a thread came or went is not compared either.
+  for (size_t i = 14; i < 20; ++i) {
+    samples[i].figures.threadsSteady = false;
+    samples[i].figures.systemHandles = 305;
+  }
+  EXPECT_FALSE(lumo_soak::Summarise(Steady(), samples, 2, TestLimits()).failed);
+
+  // A handle leaked before the busy stretch shows at the usual count: growth.
+  for (size_t i = 10; i < 20; ++i) samples[i].figures.systemHandles = 301;
+  for (size_t i = 20; i < 26; ++i) samples[i].figures.systemHandles = 302;
+  summary = lumo_soak::Summarise(Steady(), samples, 2, TestLimits());
+  EXPECT_TRUE(Row(summary, "system handles").failed);
+  EXPECT_EQ(Row(summary, "system handles").end, 301);
+  EXPECT_FALSE(Row(summary, "open fds").failed);
+}
+
+TEST(SoakVerdict, ACountFallingOrRisingAtAFewReadingsIsNoGrowth) {
+  // A hand-over lowers one reading of the first window, captures in flight
+  // lift all but one of the last; a count lifted at every reading has grown.
+  std::vector<Sample> samples = SteadyRun(14);
+  samples[2].figures.fds = 58;
+  for (size_t i = 10; i < 13; ++i) samples[i].figures.fds = 64;
+  EXPECT_FALSE(Row(lumo_soak::Summarise(Steady(), samples, 2, TestLimits()), "open fds").failed);
+
+  samples[13].figures.fds = 61;
+  const SummaryRow fds = Row(lumo_soak::Summarise(Steady(), samples, 2, TestLimits()), "open fds");
+  EXPECT_TRUE(fds.failed);
+  EXPECT_EQ(fds.afterFirstLap, 60);
+  EXPECT_EQ(fds.end, 61);
+}
+
+TEST(SoakVerdict, CountsSeldomAtTheUsualNumberOfThreadsAreNotJudged) {
+  // Threads leaking one a sample: no count repeats often enough to compare.
+  std::vector<Sample> samples = SteadyRun(14);
+  for (size_t i = 2; i < 14; ++i) samples[i].figures.threads = int64_t(i) + 10;
+  const lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 2, TestLimits());
+  EXPECT_TRUE(summary.failed);
+  EXPECT_TRUE(Row(summary, "system handles").failed);
+  EXPECT_NE(Row(summary, "system handles").verdict.find("not judged"), std::string::npos);
+  EXPECT_FALSE(Row(summary, "RssAnon MB").failed);
+}
+
 TEST(SoakVerdict, MemoryMayGrowWithinItsTolerance) {
   std::vector<Sample> samples = SteadyRun(12);
   for (size_t i = 6; i < 12; ++i) samples[i].figures.rssAnonKb = 104 * 1024;
