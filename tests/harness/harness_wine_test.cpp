@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/input_lines.h"
 #include "tests/support/standin_process.h"
 
 using lumo_test::StandIn;
@@ -227,3 +228,59 @@ TEST(StandInScenes, ClickInsideTransitionRectangleChangesScene) {
 }
 
 }  // namespace
+
+// The record read as gestures. Two steps that overlap on a loaded machine
+// interleave their messages; each gesture is still read whole, at the place
+// where its button went down.
+TEST(StandInRecord, InputLinesReadGesturesAlsoWhenStepsOverlap) {
+  auto at = [](int x, int y) { return uint64_t(uint32_t(y) << 16 | uint32_t(x)); };
+  auto message = [](unsigned long ms, uint32_t id, uint64_t w, uint64_t l) {
+    lumo_test::Recorded r;
+    r.ms = ms;
+    r.event = "message";
+    r.message = id;
+    r.wParam = w;
+    r.lParam = l;
+    r.posted = true;
+    return r;
+  };
+  struct Case {
+    const char* name;
+    std::vector<lumo_test::Recorded> record;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"one after another",
+       {message(0, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 6)), message(10, WM_LBUTTONUP, 0, at(5, 6)),
+        message(20, WM_LBUTTONDOWN, MK_LBUTTON, at(7, 8)),
+        message(30, WM_MOUSEMOVE, MK_LBUTTON, at(70, 8)), message(240, WM_LBUTTONUP, 0, at(70, 8)),
+        message(250, WM_KEYDOWN, VK_ESCAPE, 0), message(260, WM_KEYUP, VK_ESCAPE, 0),
+        message(270, WM_LBUTTONDOWN, MK_LBUTTON, at(1, 2)), message(271, WM_LBUTTONUP, 0, at(1, 2)),
+        message(272, WM_LBUTTONDBLCLK, MK_LBUTTON, at(1, 2)),
+        message(273, WM_LBUTTONUP, 0, at(1, 2)), message(280, WM_IME_CHAR, '2', 0),
+        message(281, WM_IME_CHAR, '5', 0)},
+       {"click (5, 6)", "drag (7, 8) -> (70, 8)", "key 0x1B", "double click (1, 2)",
+        "typed 25"}},
+      {"a click inside a drag, and two drags overlapping",
+       {message(0, WM_LBUTTONDOWN, MK_LBUTTON, at(529, 406)),
+        message(5, WM_LBUTTONDOWN, MK_LBUTTON, at(795, 371)),
+        message(10, WM_LBUTTONUP, 0, at(529, 406)),
+        message(15, WM_MOUSEMOVE, MK_LBUTTON, at(100, 371)),
+        message(300, WM_LBUTTONDOWN, MK_LBUTTON, at(795, 371)),
+        message(320, WM_LBUTTONUP, 0, at(100, 371)),
+        message(330, WM_MOUSEMOVE, MK_LBUTTON, at(100, 371)),
+        message(600, WM_LBUTTONUP, 0, at(100, 371))},
+       {"click (529, 406)", "drag (795, 371) -> (100, 371)", "drag (795, 371) -> (100, 371)"}},
+      {"a held move ended by a click, and a release too soon for a drag",
+       {message(0, WM_LBUTTONDOWN, MK_LBUTTON, at(10, 10)),
+        message(5, WM_MOUSEMOVE, MK_LBUTTON, at(40, 10)),
+        message(300, WM_LBUTTONDOWN, MK_LBUTTON, at(40, 10)),
+        message(310, WM_LBUTTONUP, 0, at(40, 10)),
+        message(9000, WM_LBUTTONDOWN, MK_LBUTTON, at(3, 3)),
+        message(9005, WM_MOUSEMOVE, MK_LBUTTON, at(9, 3)),
+        message(9010, WM_LBUTTONUP, 0, at(9, 3))},
+       {"left down (10, 10)", "move, left held (40, 10)", "click (40, 10)", "left down (3, 3)",
+        "move, left held (9, 3)", "message 0x0202 w 0x0 l 0x30009 at 9010 ms"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lumo_test::InputLines(c.record), c.lines) << c.name;
+}

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace lumo_test {
 namespace {
@@ -16,6 +19,10 @@ int Y(const Recorded& r) { return int16_t((r.lParam >> 16) & 0xFFFF); }
 // Drags hold the button 200 ms; timer granularity may shorten what the
 // record shows by a few milliseconds.
 constexpr unsigned long kDragHoldMs = 190;
+// A gesture's button comes up within moments of going down, even when the
+// step that made it shared the moment with another step (their gestures
+// interleave) on a loaded machine.
+constexpr unsigned long kGestureSpanMs = 5000;
 
 }  // namespace
 
@@ -33,59 +40,144 @@ std::string KeyLine(unsigned virtualKey) {
 }
 std::string TypedLine(const std::string& text) { return "typed " + text; }
 
+namespace {
+
+// A mouse gesture whose button went down: its line is kept at the place of
+// its button down, and filled in when its button comes up.
+struct OpenGesture {
+  size_t line;  // its place in the lines
+  const Recorded* down;
+  const Recorded* move = nullptr;  // the move with the left button held, if any
+  bool doubleClick = false;        // a click whose double-click message came
+};
+
+std::string OtherLine(const Recorded& r) {
+  char text[112];
+  std::snprintf(text, sizeof text, "message 0x%04X w 0x%llX l 0x%llX%s at %lu ms",
+                unsigned(r.message), static_cast<unsigned long long>(r.wParam),
+                static_cast<unsigned long long>(r.lParam), r.posted ? "" : " (sent)", r.ms);
+  return text;
+}
+
+// A gesture whose button never came up: its down and its move as they came.
+std::vector<std::string> Unfinished(const OpenGesture& g) {
+  std::vector<std::string> lines = {LeftDownLine(X(*g.down), Y(*g.down))};
+  if (g.move) lines.push_back(HeldMoveLine(X(*g.move), Y(*g.move)));
+  return lines;
+}
+
+}  // namespace
+
 std::vector<std::string> InputLines(const std::vector<Recorded>& record) {
-  std::vector<Recorded> m;
+  // Each line is one or more texts, so that an unfinished gesture can keep
+  // its down and its move together at its place.
+  std::vector<std::vector<std::string>> lines;
+  std::vector<OpenGesture> open;         // in the order their buttons went down
+  std::vector<OpenGesture> clicks;       // finished clicks, for a double click
+  std::vector<std::pair<size_t, const Recorded*>> keys;  // keys down, not yet up
+  const Recorded* previous = nullptr;                    // the last message read
   for (const Recorded& r : record) {
     const bool key = r.message == WM_KEYDOWN || r.message == WM_KEYUP ||
                      r.message == WM_SYSKEYDOWN || r.message == WM_SYSKEYUP;
     const bool mouse = r.message >= WM_MOUSEFIRST && r.message <= WM_MOUSELAST;
     if (r.event != "message" || (!key && !mouse && r.message != WM_IME_CHAR)) continue;
     if (r.message == WM_MOUSEMOVE && (r.wParam & MK_LBUTTON) == 0) continue;
-    m.push_back(r);
-  }
-  auto is = [&](size_t i, UINT message) {
-    return i < m.size() && m[i].posted && m[i].message == message;
-  };
-  std::vector<std::string> lines;
-  for (size_t i = 0; i < m.size();) {
-    const Recorded& r = m[i];
-    if (is(i, WM_LBUTTONDOWN) && is(i + 1, WM_LBUTTONUP) && m[i + 1].lParam == r.lParam) {
-      if (is(i + 2, WM_LBUTTONDBLCLK) && is(i + 3, WM_LBUTTONUP) && m[i + 2].lParam == r.lParam &&
-          m[i + 3].lParam == r.lParam) {
-        lines.push_back(DoubleClickLine(X(r), Y(r)));
-        i += 4;
-      } else {
-        lines.push_back(ClickLine(X(r), Y(r)));
-        i += 2;
-      }
-    } else if (is(i, WM_LBUTTONDOWN) && is(i + 1, WM_MOUSEMOVE) && m[i + 1].wParam == MK_LBUTTON &&
-               is(i + 2, WM_LBUTTONUP) && m[i + 2].lParam == m[i + 1].lParam &&
-               m[i + 2].ms >= m[i + 1].ms + kDragHoldMs) {
-      lines.push_back(DragLine(X(r), Y(r), X(m[i + 1]), Y(m[i + 1])));
-      i += 3;
-    } else if (is(i, WM_LBUTTONDOWN)) {
-      lines.push_back(LeftDownLine(X(r), Y(r)));
-      ++i;
-    } else if (is(i, WM_MOUSEMOVE)) {
-      lines.push_back(HeldMoveLine(X(r), Y(r)));
-      ++i;
-    } else if (is(i, WM_KEYDOWN) && is(i + 1, WM_KEYUP) && m[i + 1].wParam == r.wParam) {
-      lines.push_back(KeyLine(unsigned(r.wParam)));
-      i += 2;
-    } else if (m[i].message == WM_IME_CHAR) {
-      std::string typed;
-      for (; i < m.size() && m[i].message == WM_IME_CHAR; ++i) typed += char(m[i].wParam);
-      lines.push_back(TypedLine(typed));
-    } else {
-      char text[112];
-      std::snprintf(text, sizeof text, "message 0x%04X w 0x%llX l 0x%llX%s at %lu ms",
-                    unsigned(r.message), static_cast<unsigned long long>(r.wParam),
-                    static_cast<unsigned long long>(r.lParam), r.posted ? "" : " (sent)", r.ms);
-      lines.push_back(text);
-      ++i;
+    const Recorded* before = previous;
+    previous = &r;
+    // Gestures end within moments; an older one still open is left as it is.
+    auto recent = [&](const OpenGesture& g) { return r.ms - g.down->ms <= kGestureSpanMs; };
+
+    if (r.posted && r.message == WM_LBUTTONDOWN) {
+      open.push_back({lines.size(), &r});
+      lines.push_back({});
+      continue;
     }
+    if (r.posted && r.message == WM_MOUSEMOVE && r.wParam == MK_LBUTTON) {
+      // The newest gesture without a move takes it (a click's button comes
+      // up where it went down, a drag's where it moved).
+      auto g = std::find_if(open.rbegin(), open.rend(),
+                            [&](const OpenGesture& o) { return !o.move && recent(o); });
+      if (g != open.rend()) {
+        g->move = &r;
+        continue;
+      }
+    }
+    if (r.posted && r.message == WM_LBUTTONDBLCLK) {
+      auto c = std::find_if(clicks.rbegin(), clicks.rend(), [&](const OpenGesture& o) {
+        return o.down->lParam == r.lParam && recent(o);
+      });
+      if (c != clicks.rend()) {
+        OpenGesture reopened = *c;
+        reopened.doubleClick = true;
+        clicks.erase(std::next(c).base());
+        open.push_back(reopened);
+        continue;
+      }
+    }
+    if (r.posted && r.message == WM_LBUTTONUP) {
+      // A click: the newest gesture without a move whose button went down
+      // here; else a drag: the newest whose held move came here, the button
+      // held at least the drags' hold.
+      auto g = std::find_if(open.rbegin(), open.rend(), [&](const OpenGesture& o) {
+        return !o.move && o.down->lParam == r.lParam && recent(o);
+      });
+      bool drag = false;
+      if (g == open.rend()) {
+        g = std::find_if(open.rbegin(), open.rend(), [&](const OpenGesture& o) {
+          return o.move && o.move->lParam == r.lParam && recent(o) &&
+                 r.ms >= o.move->ms + kDragHoldMs;
+        });
+        drag = true;
+      }
+      if (g != open.rend()) {
+        const OpenGesture done = *g;
+        open.erase(std::next(g).base());
+        const Recorded& d = *done.down;
+        if (drag) {
+          lines[done.line] = {DragLine(X(d), Y(d), X(*done.move), Y(*done.move))};
+        } else if (done.doubleClick) {
+          lines[done.line] = {DoubleClickLine(X(d), Y(d))};
+        } else {
+          lines[done.line] = {ClickLine(X(d), Y(d))};
+          clicks.push_back(done);
+        }
+        continue;
+      }
+    }
+    if (r.posted && r.message == WM_KEYDOWN) {
+      keys.push_back({lines.size(), &r});
+      lines.push_back({});
+      continue;
+    }
+    if (r.posted && r.message == WM_KEYUP) {
+      auto k = std::find_if(keys.begin(), keys.end(),
+                            [&](const auto& down) { return down.second->wParam == r.wParam; });
+      if (k != keys.end()) {
+        lines[k->first] = {KeyLine(unsigned(r.wParam))};
+        keys.erase(k);
+        continue;
+      }
+    }
+    if (r.message == WM_IME_CHAR) {
+      // Consecutive characters are one typed text.
+      if (before && before->message == WM_IME_CHAR && !lines.empty() &&
+          lines.back().size() == 1 && lines.back()[0].rfind("typed ", 0) == 0) {
+        lines.back()[0] += char(r.wParam);
+      } else {
+        lines.push_back({TypedLine(std::string(1, char(r.wParam)))});
+      }
+      continue;
+    }
+    lines.push_back({r.message == WM_MOUSEMOVE && r.posted ? HeldMoveLine(X(r), Y(r))
+                                                           : OtherLine(r)});
   }
-  return lines;
+  for (const OpenGesture& g : open) lines[g.line] = Unfinished(g);
+  for (const auto& k : keys) lines[k.first] = {OtherLine(*k.second)};
+
+  std::vector<std::string> flat;
+  for (const std::vector<std::string>& line : lines)
+    flat.insert(flat.end(), line.begin(), line.end());
+  return flat;
 }
 
 std::string InputDifference(const std::vector<std::string>& expected,
