@@ -149,7 +149,13 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
       row.end = CountLevel(samples, lastCounts, rule.field, true);
     } else if (judgeable && !count) {
       row.afterFirstLap = Level(samples, firstAfterLap, summary.window, rule.field);
-      row.end = Level(samples, lastWindow, summary.window, rule.field);
+      std::vector<size_t> last;
+      for (size_t i = lastWindow; i < samples.size(); ++i) last.push_back(i);
+      // Memory in flight (a capture's buffer) lifts readings; a leak lifts
+      // every reading after it, so the end is the window's lowest reading.
+      row.end = rule.rule == Rule::kGrowthPercent ? CountLevel(samples, last, rule.field, true)
+                                                  : Level(samples, lastWindow, summary.window,
+                                                          rule.field);
     }
     const bool available = row.afterFirstLap != kNotAvailable && row.end != kNotAvailable;
     if (rule.rule == Rule::kReport) {

@@ -19,9 +19,10 @@
 // those, the first quarter gives the level after the first lap (their lower
 // median) and the last quarter the end (their lowest reading): a capture or
 // a hand-over in flight lifts or lowers a few readings, a leak lifts every
-// reading after it. Memory is read as the lower median of every sample of
-// the window: it moves with work in flight by whole buffers, and its rule
-// allows for them.
+// reading after it. Memory is read over every sample of the window, the
+// same way (the lower median of the first, the lowest reading of the last):
+// it moves with work in flight by whole buffers (a capture's pixels, a
+// pooled buffer, some 3 MB a step under Wine), and its rule allows for them.
 #pragma once
 
 #include <cstddef>

@@ -164,6 +164,23 @@ TEST(SoakVerdict, MemoryMayGrowWithinItsTolerance) {
   EXPECT_FALSE(Row(lumo_soak::Summarise(Steady(), samples, 0, limits), "VmData MB").failed);
 }
 
+TEST(SoakVerdict, MemoryInFlightAtMostReadingsOfTheLastWindowIsNoGrowth) {
+  // Committed memory under Wine moves in steps of about 3 MB as captures and
+  // pooled buffers come and go; a step held at all but one reading of the
+  // last window is work in flight, at every reading it has grown.
+  std::vector<Sample> samples = SteadyRun(14);
+  for (Sample& s : samples) s.figures.committedBytes = int64_t(22) << 20;
+  for (size_t i = 8; i < 14; ++i) samples[i].figures.committedBytes = int64_t(25) << 20;
+  samples[11].figures.committedBytes = int64_t(19) << 20;
+  lumo_soak::Limits limits = TestLimits();
+  limits.window = 6;
+  limits.bufferMB = 2.3;
+  EXPECT_FALSE(Row(lumo_soak::Summarise(Steady(), samples, 2, limits), "committed MB").failed);
+
+  samples[11].figures.committedBytes = int64_t(25) << 20;
+  EXPECT_TRUE(Row(lumo_soak::Summarise(Steady(), samples, 2, limits), "committed MB").failed);
+}
+
 TEST(SoakVerdict, ThreadsHeldAboveTheBoundFailEvenWhenTheEndIsBackDown) {
   std::vector<Sample> samples = SteadyRun(15);
   samples[6].figures.threads = 31;  // one reading: steps overlapping
