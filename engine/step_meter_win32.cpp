@@ -1,0 +1,73 @@
+#include "engine/step_meter_win32.h"
+
+#include <cstring>
+
+namespace lumo {
+
+namespace {
+
+int64_t ThreadCpu100ns() {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
+  auto ticks = [](const FILETIME& t) {
+    return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  };
+  return ticks(kernel) + ticks(user);
+}
+
+class SharedStepMeter : public StepMeter {
+ public:
+  explicit SharedStepMeter(StepMeterFigures* figures) : figures_(figures) {
+    InitializeCriticalSection(&lock_);
+  }
+
+  void Run(int slot, const std::function<void()>& work) override {
+    const int64_t before = ThreadCpu100ns();
+    work();
+    const int64_t used = ThreadCpu100ns() - before;
+    if (slot < 0 || slot >= kStepMeterSlots) return;
+    EnterCriticalSection(&lock_);
+    figures_->calls[slot] += 1;
+    figures_->cpu100ns[slot] += used;
+    LeaveCriticalSection(&lock_);
+  }
+
+ private:
+  StepMeterFigures* figures_;
+  CRITICAL_SECTION lock_;
+};
+
+}  // namespace
+
+std::wstring StepMeterBlockName(DWORD processId) {
+  return L"LumoStepCpu." + std::to_wstring(static_cast<unsigned long>(processId));
+}
+
+StepMeter* StepMeterFromEnvironment() {
+  if (GetEnvironmentVariableW(L"LUMO_STEP_METER", nullptr, 0) == 0) return nullptr;
+  // Kept open for the process's life, so readers find it while it runs.
+  HANDLE block = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                    sizeof(StepMeterFigures),
+                                    StepMeterBlockName(GetCurrentProcessId()).c_str());
+  if (block == nullptr) return nullptr;
+  void* view = MapViewOfFile(block, FILE_MAP_WRITE, 0, 0, sizeof(StepMeterFigures));
+  if (view == nullptr) {
+    CloseHandle(block);
+    return nullptr;
+  }
+  return new SharedStepMeter(static_cast<StepMeterFigures*>(view));  // zeroed by the system
+}
+
+bool ReadStepMeter(DWORD processId, StepMeterFigures& figures) {
+  HANDLE block = OpenFileMappingW(FILE_MAP_READ, FALSE, StepMeterBlockName(processId).c_str());
+  if (block == nullptr) return false;
+  const void* view = MapViewOfFile(block, FILE_MAP_READ, 0, 0, sizeof(StepMeterFigures));
+  if (view != nullptr) {
+    std::memcpy(&figures, view, sizeof figures);
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(block);
+  return view != nullptr;
+}
+
+}  // namespace lumo
