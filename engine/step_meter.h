@@ -11,8 +11,8 @@
 namespace lumo {
 
 // Slots: one per task of the chain (its index), then one per timer handler.
-// A timer handler's slot holds the handler's own thread only, not threads it
-// starts in turn (the side cycle starts its stage's routine in another).
+// Work that a counted call starts in turn through the runtime (the side
+// cycle's tick starts its stage's routine) is counted to the same slot.
 constexpr int kSideTickSlot = kTaskCount;           // timer 11
 constexpr int kScheduleTickSlot = kTaskCount + 1;   // timer 6
 constexpr int kReturnTickSlot = kTaskCount + 2;     // timer 4

@@ -1,7 +1,5 @@
 #include "engine/step_meter_win32.h"
 
-#include <cstring>
-
 namespace lumo {
 
 namespace {
@@ -15,6 +13,11 @@ int64_t ThreadCpu100ns() {
   return ticks(kernel) + ticks(user);
 }
 
+// The slot of the call each thread runs, plus one (0: none), in a TLS index
+// (the release runs on XP).
+DWORD slotIndex = TLS_OUT_OF_INDEXES;
+StepMeter* processMeter = nullptr;
+
 class SharedStepMeter : public StepMeter {
  public:
   explicit SharedStepMeter(StepMeterFigures* figures) : figures_(figures) {
@@ -22,9 +25,12 @@ class SharedStepMeter : public StepMeter {
   }
 
   void Run(int slot, const std::function<void()>& work) override {
+    const LPVOID outer = TlsGetValue(slotIndex);
+    TlsSetValue(slotIndex, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(slot + 1)));
     const int64_t before = ThreadCpu100ns();
     work();
     const int64_t used = ThreadCpu100ns() - before;
+    TlsSetValue(slotIndex, outer);
     if (slot < 0 || slot >= kStepMeterSlots) return;
     EnterCriticalSection(&lock_);
     figures_->calls[slot] += 1;
@@ -45,6 +51,9 @@ std::wstring StepMeterBlockName(DWORD processId) {
 
 StepMeter* StepMeterFromEnvironment() {
   if (GetEnvironmentVariableW(L"LUMO_STEP_METER", nullptr, 0) == 0) return nullptr;
+  if (processMeter != nullptr) return processMeter;
+  slotIndex = TlsAlloc();
+  if (slotIndex == TLS_OUT_OF_INDEXES) return nullptr;
   // Kept open for the process's life, so readers find it while it runs.
   HANDLE block = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                     sizeof(StepMeterFigures),
@@ -55,19 +64,15 @@ StepMeter* StepMeterFromEnvironment() {
     CloseHandle(block);
     return nullptr;
   }
-  return new SharedStepMeter(static_cast<StepMeterFigures*>(view));  // zeroed by the system
+  processMeter = new SharedStepMeter(static_cast<StepMeterFigures*>(view));  // zeroed
+  return processMeter;
 }
 
-bool ReadStepMeter(DWORD processId, StepMeterFigures& figures) {
-  HANDLE block = OpenFileMappingW(FILE_MAP_READ, FALSE, StepMeterBlockName(processId).c_str());
-  if (block == nullptr) return false;
-  const void* view = MapViewOfFile(block, FILE_MAP_READ, 0, 0, sizeof(StepMeterFigures));
-  if (view != nullptr) {
-    std::memcpy(&figures, view, sizeof figures);
-    UnmapViewOfFile(view);
-  }
-  CloseHandle(block);
-  return view != nullptr;
+StepMeter* ProcessStepMeter() { return processMeter; }
+
+int CurrentStepMeterSlot() {
+  if (processMeter == nullptr) return -1;
+  return static_cast<int>(reinterpret_cast<INT_PTR>(TlsGetValue(slotIndex))) - 1;
 }
 
 }  // namespace lumo

@@ -29,7 +29,10 @@ std::wstring StepMeterBlockName(DWORD processId);
 // This process's meter when LUMO_STEP_METER is set, else null. Never freed.
 StepMeter* StepMeterFromEnvironment();
 
-// Copies the figures of another process's meter; false when it has none.
-bool ReadStepMeter(DWORD processId, StepMeterFigures& figures);
+// The meter StepMeterFromEnvironment made, or null; and the slot of the
+// call the calling thread is running for that meter, -1 when none. The
+// runtime counts the work a counted call starts to the same slot.
+StepMeter* ProcessStepMeter();
+int CurrentStepMeterSlot();
 
 }  // namespace lumo

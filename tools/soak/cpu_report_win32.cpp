@@ -1,17 +1,36 @@
 #include "tools/soak/cpu_report_win32.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "tools/soak/process_figures_win32.h"
 
 namespace lumo_soak {
+
+namespace {
+
+// Copies the figures of the process's step meter; false when it has none.
+bool ReadStepMeter(DWORD processId, lumo::StepMeterFigures& figures) {
+  HANDLE block =
+      OpenFileMappingW(FILE_MAP_READ, FALSE, lumo::StepMeterBlockName(processId).c_str());
+  if (block == nullptr) return false;
+  const void* view = MapViewOfFile(block, FILE_MAP_READ, 0, 0, sizeof figures);
+  if (view != nullptr) {
+    std::memcpy(&figures, view, sizeof figures);
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(block);
+  return view != nullptr;
+}
+
+}  // namespace
 
 CpuReading ReadCpu(HANDLE process, int unixPid, const lumo_test::StandIn& standIn) {
   CpuReading reading;
   // The stand-in first: the process's figure then includes all of it.
   reading.standInS = standIn.ThreadCpuSeconds();
   reading.processS = CpuSeconds(process, unixPid);
-  reading.steps = lumo::ReadStepMeter(GetProcessId(process), reading.stepFigures);
+  reading.steps = ReadStepMeter(GetProcessId(process), reading.stepFigures);
   return reading;
 }
 
@@ -59,8 +78,8 @@ std::vector<std::string> CpuReport(const std::string& what, const CpuReading& fr
                 share(countedS));
   lines.push_back(line);
   std::snprintf(line, sizeof line,
-                "cpu:   %-30s %8s %10s %9s %8.3f  (dispatchers, thread starts, the side cycle's "
-                "stages, the user interface, Wine's own threads)",
+                "cpu:   %-30s %8s %10s %9s %8.3f  (dispatchers, thread starts and ends, "
+                "the user interface, the soak's readings, Wine's own threads)",
                 "the rest of the assistant", "", "", "", share(ownS - countedS));
   lines.push_back(line);
   return lines;
