@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/detached_thread_win32.h"
 #include "engine/run_control.h"
 #include "engine/task_chain.h"
 #include "startup/host_window_win32.h"
@@ -111,14 +112,19 @@ lumo_test::AssistantOptions WorldOptions() {
   return options;
 }
 
-// Threads a running chain may add to those the process has before it starts.
+// Threads a running chain may add to those the process has before it starts:
+// those its work may hold at once, and the workers that wait for the next
+// start once their work is done (detached_thread_win32.h), at most
+// kMaxIdleWorkers of them. Idle workers already there before the start are
+// counted in both, so the bound is that much looser than it need be.
 int64_t RunningChainThreads() {
   unsigned shortestPeriod = ~0u;
   for (const lumo::TaskRow& row : lumo::TaskChain())
     shortestPeriod = std::min(shortestPeriod, row.periodMs);
   return lumo_soak::RunningThreadAllowance(shortestPeriod, lumo::kSideTimerMs,
                                            lumo::kScheduleTimerMs, lumo::kReturnTimerMs,
-                                           kLongestWorkMs);
+                                           kLongestWorkMs) +
+         lumo::kMaxIdleWorkers;
 }
 
 bool UnderWine() {
