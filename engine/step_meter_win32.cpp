@@ -46,7 +46,14 @@ class SharedStepMeter : public StepMeter {
 }  // namespace
 
 std::wstring StepMeterBlockName(DWORD processId) {
-  return L"LumoStepCpu." + std::to_wstring(static_cast<unsigned long>(processId));
+  // Digits by hand: std::to_wstring brings in wide C-runtime output
+  // functions that the release does not otherwise import.
+  std::wstring digits;
+  do {
+    digits.insert(digits.begin(), wchar_t(L'0' + processId % 10));
+    processId /= 10;
+  } while (processId != 0);
+  return L"LumoStepCpu." + digits;
 }
 
 StepMeter* StepMeterFromEnvironment() {
