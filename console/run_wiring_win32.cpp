@@ -4,6 +4,7 @@
 
 #include "console/background_mode_win32.h"
 #include "console/screen_saver_lock_win32.h"
+#include "engine/step_meter_win32.h"
 #include "engine/thread_runtime.h"
 #include "gamewindow/game_window_win32.h"
 #include "input/input_device_win32.h"
@@ -110,6 +111,9 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   static SystemSpeaker speaker;
   auto* context = new RoutineContext{*game, console, runtime, speaker};
   PlugRoutines(*wiring.engine, *context);
+  // Only when a test program asks for per-task CPU figures.
+  static StepMeter* const meter = StepMeterFromEnvironment();
+  wiring.engine->SetStepMeter(meter);
   currentEngine.store(wiring.engine, std::memory_order_relaxed);
 
   LoadSettings(console, settingsPath);

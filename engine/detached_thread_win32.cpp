@@ -1,31 +1,15 @@
 #include "engine/detached_thread_win32.h"
 
-#include <windows.h>
-
-#include <memory>
 #include <utility>
+
+#include "engine/worker_pool_win32.h"
 
 namespace lumo {
 
-namespace {
-
-DWORD WINAPI RunWork(void* parameter) {
-  std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(parameter));
-  (*work)();
-  return 0;
-}
-
-}  // namespace
-
 bool StartDetachedThread(std::function<void()> work) {
-  auto* owned = new std::function<void()>(std::move(work));
-  HANDLE thread = CreateThread(nullptr, 0, RunWork, owned, 0, nullptr);
-  if (thread == nullptr) {
-    delete owned;
-    return false;
-  }
-  CloseHandle(thread);
-  return true;
+  // Made on first use and never freed: workers may wait when the process ends.
+  static WorkerPool* const pool = new WorkerPool(kMaxIdleWorkers, kWorkerIdleLifetimeMs);
+  return pool->Start(std::move(work));
 }
 
 }  // namespace lumo

@@ -68,7 +68,7 @@ void TaskEngine::StepDispatcher(int task, uint32_t run) {
     if (!Running() || run_.load(std::memory_order_relaxed) != run) return;
     // One reading decides the whole cycle.
     const TaskStep step = row.step->load(std::memory_order_relaxed);
-    if (const StepRoutine* routine = routines_.Find(task, step)) runtime_.StartThread(*routine);
+    if (const StepRoutine* routine = routines_.Find(task, step)) StartWork(task, *routine);
     if (step == row.end) {
       HandOver(task, run);
       return;
@@ -91,15 +91,30 @@ void TaskEngine::HandOver(int fromTask, uint32_t run) {
   }
 }
 
+void TaskEngine::StartWork(int slot, const StepRoutine& work) {
+  if (meter_ == nullptr) {
+    runtime_.StartThread(work);
+    return;
+  }
+  // Routines and handlers are filled before the first start and stay put.
+  StepMeter* meter = meter_;
+  const StepRoutine* routine = &work;
+  runtime_.StartThread([meter, slot, routine] { meter->Run(slot, *routine); });
+}
+
 void TaskEngine::OnTimerTick(ConsoleTimer timer) {
   const StepRoutine* handler = nullptr;
+  int slot = 0;
   switch (timer) {
-    case ConsoleTimer::SideDuty: handler = &timers_.side_tick; break;
-    case ConsoleTimer::BossClock: handler = &timers_.check_schedule; break;
-    case ConsoleTimer::ReturnToCity: handler = &timers_.return_timer_check; break;
+    case ConsoleTimer::SideDuty: handler = &timers_.side_tick; slot = kSideTickSlot; break;
+    case ConsoleTimer::BossClock: handler = &timers_.check_schedule; slot = kScheduleTickSlot; break;
+    case ConsoleTimer::ReturnToCity:
+      handler = &timers_.return_timer_check;
+      slot = kReturnTickSlot;
+      break;
     case ConsoleTimer::Follow: break;
   }
-  if (handler != nullptr && *handler) runtime_.StartThread(*handler);
+  if (handler != nullptr && *handler) StartWork(slot, *handler);
 }
 
 void TaskEngine::ParkTasks() {

@@ -9,6 +9,7 @@
 
 #include "engine/console_access.h"
 #include "engine/runtime.h"
+#include "engine/step_meter.h"
 #include "engine/task_chain.h"
 
 namespace lumo {
@@ -67,6 +68,10 @@ class TaskEngine {
   void ParkTasks();
   void ReleaseTasks();
 
+  // Counts every step call and timer tick from now on; null stops counting.
+  // Set before the first start.
+  void SetStepMeter(StepMeter* meter) { meter_ = meter; }
+
   // The run state as the start button's caption shows it.
   bool Running();
 
@@ -78,12 +83,16 @@ class TaskEngine {
  private:
   void StartDispatcher(int task, uint32_t run);
   void HandOver(int fromTask, uint32_t run);
+  // Starts a step routine or timer handler in a new thread, through the
+  // meter when there is one.
+  void StartWork(int slot, const StepRoutine& work);
 
   ConsoleAccess& console_;
   Runtime& runtime_;
   RunControlServices& services_;
   RoutineTable routines_;
   TimerHandlers timers_;
+  StepMeter* meter_ = nullptr;
   // Counts starts. A dispatcher of an earlier run ends at its next cycle even
   // if the user has started again within that period, so one run never has
   // two chains.

@@ -17,7 +17,8 @@ class Runtime {
   // Milliseconds on a monotonic clock; only differences mean anything.
   virtual int64_t NowMs() = 0;
   virtual void Sleep(unsigned milliseconds) = 0;
-  // Runs work in a new thread that nobody joins.
+  // Runs work at once on a thread of its own that nobody joins (on Windows
+  // a pooled thread whose earlier work is done, or a new one).
   virtual void StartThread(std::function<void()> work) = 0;
   // The local wall-clock time, as log lines and clock checks read it.
   virtual LocalTime LocalNow() = 0;

@@ -1,6 +1,7 @@
 // The assistant's runtime: real detached threads and the system clocks.
-// Windows starts its threads through the Win32 API (thread_runtime_win32.cpp),
-// other systems through std::thread (thread_runtime.cpp).
+// Windows starts its work on pooled threads through the Win32 API
+// (thread_runtime_win32.cpp, detached_thread_win32.h), other systems on a
+// new std::thread each (thread_runtime.cpp).
 #pragma once
 
 #include "engine/runtime.h"

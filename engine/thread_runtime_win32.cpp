@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/detached_thread_win32.h"
+#include "engine/step_meter_win32.h"
 
 namespace lumo {
 
@@ -26,6 +27,14 @@ void ThreadRuntime::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
 
 void ThreadRuntime::StartThread(std::function<void()> work) {
   // Started and never joined: a step routine or dispatcher ends on its own.
+  // Work started by a counted call counts to the same task or timer.
+  if (StepMeter* meter = ProcessStepMeter()) {
+    const int slot = CurrentStepMeterSlot();
+    if (slot >= 0) {
+      StartDetachedThread([meter, slot, work = std::move(work)] { meter->Run(slot, work); });
+      return;
+    }
+  }
   StartDetachedThread(std::move(work));
 }
 

@@ -334,7 +334,19 @@ bool HandleFault(Instance& in, UINT msg, WPARAM wp) {
   return false;
 }
 
+// The CPU time this thread has used, in milliseconds.
+LRESULT ThreadCpuMs() {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return -1;
+  auto ticks = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return static_cast<LRESULT>((ticks(kernel) + ticks(user)) / 10000);
+}
+
 LRESULT CALLBACK HostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  static const UINT cpuTime = Registered(kCpuTimeMessage);
+  if (Is(msg, cpuTime)) return ThreadCpuMs();
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
     SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));

@@ -42,6 +42,13 @@ constexpr const wchar_t* kDestroyGameMessage = L"LumoStandInDestroyGame";
 constexpr const wchar_t* kShowGameMessage = L"LumoStandInShowGame";
 constexpr const wchar_t* kHangMessage = L"LumoStandInHang";
 
+// Sent (not posted) to the host window, answers with the CPU time, user and
+// kernel, that the stand-in's own thread has used so far, in milliseconds.
+// The stand-in runs inside the assistant's process in the end-to-end tests,
+// the soak and the demo; this is its share of that process's CPU time (its
+// painting for every capture is done on this thread). Not recorded.
+constexpr const wchar_t* kCpuTimeMessage = L"LumoStandInCpuTime";
+
 // Windows of one running stand-in.
 struct Running {
   HWND host = nullptr;

@@ -58,6 +58,14 @@ LRESULT CALLBACK BusyProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
       SetTimer(window, 1, kFrameMs, nullptr);
       return 0;
     case WM_TIMER: {
+      // Off screen (the start window is hidden once a console is open) the
+      // picture stops turning: 25 wake-ups a second of the user-interface
+      // thread for a picture nobody sees. The start window's showing starts
+      // it again.
+      if (!IsWindowVisible(window)) {
+        KillTimer(window, 1);
+        return 0;
+      }
       LONG_PTR frame = (GetWindowLongPtrW(window, GWLP_USERDATA) + 1) % kFrames;
       SetWindowLongPtrW(window, GWLP_USERDATA, frame);
       InvalidateRect(window, nullptr, FALSE);
@@ -155,6 +163,12 @@ LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     case kBeginMessage:
       WaitForHost(window);
       return 0;
+    case WM_SHOWWINDOW:
+      if (w) {
+        if (HWND busy = GetWindow(window, GW_CHILD))  // the busy picture, its only child
+          SetTimer(busy, 1, kFrameMs, nullptr);
+      }
+      break;
   }
   return DefWindowProcW(window, message, w, l);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,37 @@ TEST_F(RunControl, TimerTicksStartTheirHandlersUntilStopped) {
   EXPECT_EQ(side, 12);
   EXPECT_EQ(schedule, 3);
   EXPECT_EQ(runtime->LiveThreads(), 0);
+}
+
+// A meter that counts each call to its slot and runs it.
+struct CountingMeter : StepMeter {
+  std::map<int, int> calls;
+  void Run(int slot, const std::function<void()>& work) override {
+    ++calls[slot];
+    work();
+  }
+};
+
+TEST_F(RunControl, AStepMeterCountsEveryStepCallAndTickToItsTaskOrTimer) {
+  CheckAllTasks(false);
+  console.SetChecked("选择框2", true);
+  int steps = 0, side = 0, schedule = 0;
+  // build_step 1 runs every building cycle (1600 ms) and stays 1.
+  engine.routines().Set(0, 1, [&] { ++steps; });
+  engine.timers().side_tick = [&] { ++side; };
+  engine.timers().check_schedule = [&] { ++schedule; };
+  CountingMeter meter;
+  engine.SetStepMeter(&meter);
+  engine.start_stop();
+  Advance(9'600);
+  EXPECT_EQ(steps, 6);
+  EXPECT_EQ(side, 12);
+  EXPECT_EQ(schedule, 3);
+  const std::map<int, int> expected = {{0, 6}, {kSideTickSlot, 12}, {kScheduleTickSlot, 3}};
+  EXPECT_EQ(meter.calls, expected);
+  // Still one thread per call: the meter runs on the call's own thread.
+  EXPECT_EQ(runtime->ThreadsStarted(), 3 + 6 + 12 + 3);
+  engine.start_stop();
 }
 
 TEST_F(RunControl, AbsentTimerHandlersStartNothing) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/detached_thread_win32.h"
 #include "recognition/catalogue_win32.h"
 #include "routines/game_win32.h"
 #include "routines/routine_context.h"
@@ -232,9 +233,11 @@ TEST_F(FaultsE2E, HungGameLeavesThreadsBoundedAndTheRunGoesOnAfterwards) {
   //   (at most three refused captures, < 1 s)                          3
   //   BOSS schedule check, one per 3000 ms, ends at once                1
   // that is 9 above the program at rest; 12 leaves room for a thread of
-  // Wine's own. A thread per call that waited out the 30 s hang would add
-  // some 37 side-cycle and 18 step threads before it ends.
-  const int bound = idleThreads_ + 12;
+  // Wine's own. Threads whose work is done wait a while for the next start
+  // (detached_thread_win32.h): at most kMaxIdleWorkers more. A thread per
+  // call that waited out the 30 s hang would add some 37 side-cycle and 18
+  // step threads before it ends.
+  const int bound = idleThreads_ + 12 + lumo::kMaxIdleWorkers;
   const DWORD pid = GetProcessId(process_);
   const size_t logBefore = Log().size();
   ASSERT_TRUE(game().Hang(kHangMs));

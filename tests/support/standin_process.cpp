@@ -303,6 +303,15 @@ bool StandIn::Hang(unsigned ms, unsigned timeoutMs) {
   return WaitUntil([&] { return EventCount("hang") > before; }, timeoutMs);
 }
 
+double StandIn::ThreadCpuSeconds(unsigned timeoutMs) const {
+  const UINT message = RegisterWindowMessageW(standin::kCpuTimeMessage);
+  DWORD_PTR ms = 0;
+  if (!host_ || message == 0 ||
+      !SendMessageTimeoutW(host_, message, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &ms))
+    return -1;
+  return static_cast<LONG_PTR>(ms) < 0 ? -1 : double(ms) / 1000.0;
+}
+
 std::vector<Recorded> StandIn::Messages(uint32_t first, uint32_t last) const {
   std::vector<Recorded> out;
   for (const Recorded& r : Record()) {

@@ -92,6 +92,10 @@ class StandIn {
   // the hang has begun.
   bool Hang(unsigned ms, unsigned timeoutMs = 10000);
 
+  // The CPU time the stand-in's own thread has used, in seconds (its
+  // painting and recording); negative when it does not answer in time.
+  double ThreadCpuSeconds(unsigned timeoutMs = 5000) const;
+
   std::vector<Recorded> Record() const;
   // Only the recorded window messages with a number in [first, last].
   std::vector<Recorded> Messages(uint32_t first = 0, uint32_t last = 0xFFFFFFFF) const;

@@ -20,19 +20,15 @@
 #include <string>
 
 #include "tests/support/assistant_run.h"
+#include "tools/soak/cpu_report_win32.h"
+#include "tools/soak/process_figures_win32.h"
 
 namespace {
 
 const char kHandOverLine[] = "]悬赏任务中";
 
-// User and kernel time of a process, in seconds.
-double CpuSeconds(HANDLE process) {
-  FILETIME created, ended, kernel, user;
-  if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return 0;
-  auto seconds = [](const FILETIME& t) {
-    return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-  };
-  return seconds(kernel) + seconds(user);
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 void Print(const std::string& utf8) {
@@ -84,6 +80,8 @@ int main() {
                     {"单选框7", false}, {"单选框8", true},   // 不使用 (maze key)
                     {"单选框5", false}, {"单选框6", true}};  // 礼金增益
 
+  // The assistant counts its step calls per task for the CPU figures.
+  SetEnvironmentVariableW(lumo_soak::kStepMeterVariable, L"1");
   lumo_test::AssistantRun run;
   if (!run.Start(standIn, options)) {
     std::fprintf(stderr, "play_city: the assistant did not come up with the game found\n");
@@ -91,7 +89,14 @@ int main() {
   }
   Print(win7 ? "play_city: WIN7+ console found the game; pressing 开始"
              : "play_city: XP console found the game; pressing 开始");
-  const double cpuAtStart = CpuSeconds(run.standIn().process());
+  // Under Wine the process's CPU time comes from the Linux side: Wine's
+  // GetProcessTimes leaves out threads that have ended.
+  int unixPid = 0;
+  if (UnderWine())
+    lumo_test::WaitUntil(
+        [&] { return (unixPid = lumo_soak::FindUnixProcess("assistant.exe")) != 0; }, 10000);
+  HANDLE process = run.standIn().process();
+  const lumo_soak::CpuReading cpuAtStart = lumo_soak::ReadCpu(process, unixPid, run.standIn());
   run.PressStart();
 
   size_t printed = 0;
@@ -111,12 +116,10 @@ int main() {
     return 1;
   }
   const double wall = double(GetTickCount() - start) / 1000.0;
-  const double cpu = CpuSeconds(run.standIn().process()) - cpuAtStart;
-  char figures[160];
-  std::snprintf(figures, sizeof figures,
-                "play_city: the assistant used %.2f s of CPU in %.1f s (%.2f %% of one core)", cpu,
-                wall, wall > 0 ? 100.0 * cpu / wall : 0.0);
-  Print(figures);
+  const lumo_soak::CpuReading cpuAtEnd = lumo_soak::ReadCpu(process, unixPid, run.standIn());
+  for (const std::string& line :
+       lumo_soak::CpuReport("from the start button to the hand-over", cpuAtStart, cpuAtEnd, wall))
+    Print("play_city: " + line);
   Print("play_city: the city tasks are done and the chain has handed over to the bounty task");
   Sleep(holdMs);
   return 0;

@@ -32,11 +32,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/detached_thread_win32.h"
 #include "engine/run_control.h"
 #include "engine/task_chain.h"
 #include "startup/host_window_win32.h"
 #include "tests/support/assistant_run.h"
 #include "tests/support/scenario_files.h"
+#include "tools/soak/cpu_report_win32.h"
 #include "tools/soak/process_figures_win32.h"
 #include "tools/soak/soak_report.h"
 #include "tools/soak/soak_verdict.h"
@@ -110,14 +112,19 @@ lumo_test::AssistantOptions WorldOptions() {
   return options;
 }
 
-// Threads a running chain may add to those the process has before it starts.
+// Threads a running chain may add to those the process has before it starts:
+// those its work may hold at once, and the workers that wait for the next
+// start once their work is done (detached_thread_win32.h), at most
+// kMaxIdleWorkers of them. Idle workers already there before the start are
+// counted in both, so the bound is that much looser than it need be.
 int64_t RunningChainThreads() {
   unsigned shortestPeriod = ~0u;
   for (const lumo::TaskRow& row : lumo::TaskChain())
     shortestPeriod = std::min(shortestPeriod, row.periodMs);
   return lumo_soak::RunningThreadAllowance(shortestPeriod, lumo::kSideTimerMs,
                                            lumo::kScheduleTimerMs, lumo::kReturnTimerMs,
-                                           kLongestWorkMs);
+                                           kLongestWorkMs) +
+         lumo::kMaxIdleWorkers;
 }
 
 bool UnderWine() {
@@ -161,6 +168,7 @@ struct RunRecord {
   size_t firstAfterLap = 0;  // the first sample taken after the first lap
   double firstLapS = 0;
   double firstLapCpuS = 0;  // the assistant's CPU time when the first lap ended
+  lumo_soak::CpuReading firstLapCpu;  // the same, whole and apart
   std::vector<std::string> faults;
 };
 
@@ -168,12 +176,14 @@ struct RunRecord {
 // each new log line, until the planned time is up and enough samples follow
 // the first lap, or the assistant dies, falls silent or never laps.
 RunRecord Watch(const Options& options, HANDLE process, int unixPid, LogReader& log,
+                const lumo_test::StandIn& standIn, const lumo_soak::CpuReading& cpuAtStart,
                 ULONGLONG pressed, unsigned afterLapS) {
   RunRecord record;
   // The last task hands over to the building task with this line: a lap.
   const std::string lapLine = lumo::TaskChain()[0].entryLine;
   const double plannedS = options.minutes * 60;
   double lapStarted = 0;
+  lumo_soak::CpuReading lapCpu = cpuAtStart;
   ULONGLONG lastLine = pressed;
 
   for (unsigned n = 1;; ++n) {
@@ -191,9 +201,17 @@ RunRecord Watch(const Options& options, HANDLE process, int unixPid, LogReader& 
       std::snprintf(text, sizeof text, "soak: lap %d ended at %.0f s, after %.0f s",
                     ++record.laps, at, at - lapStarted);
       Print(text);
+      // Each lap's CPU time, whole and apart: from the second lap on a lap
+      // is a whole quarter hour of the chain, the hunt's sweep included.
+      const lumo_soak::CpuReading cpu = lumo_soak::ReadCpu(process, unixPid, standIn);
+      for (const std::string& cpuLine :
+           lumo_soak::CpuReport("lap " + std::to_string(record.laps), lapCpu, cpu, at - lapStarted))
+        Print(cpuLine);
+      lapCpu = cpu;
       if (record.laps == 1) {
         record.firstLapS = at;
-        record.firstLapCpuS = lumo_soak::CpuSeconds(process, unixPid);
+        record.firstLapCpuS = cpu.processS;
+        record.firstLapCpu = cpu;
       }
       lapStarted = at;
     }
@@ -268,10 +286,13 @@ int main() {
   // The first quarter hour of the assistant's clock ends the first lap's
   // hunt; it comes `firstReturnS` after the launch.
   SetEnvironmentVariableW(L"TZ", lumo_test::QuarterHourTimeZone(options.firstReturnS).c_str());
+  // The assistant counts its step calls per task for the CPU report.
+  SetEnvironmentVariableW(lumo_soak::kStepMeterVariable, L"1");
   const ULONGLONG launched = GetTickCount64();
   lumo_test::AssistantRun run;
   const bool started = run.Start(standIn, WorldOptions());
   SetEnvironmentVariableW(L"TZ", nullptr);
+  SetEnvironmentVariableW(lumo_soak::kStepMeterVariable, nullptr);
   if (!started) {
     std::fprintf(stderr, "soak: the assistant did not come up with the game found\n");
     return 2;
@@ -301,7 +322,8 @@ int main() {
 
   LogReader log(run.Control("列表框1"));
   log.NewLines();  // the lines from before the start button
-  const double cpuAtStart = lumo_soak::CpuSeconds(process, unixPid);
+  const lumo_soak::CpuReading cpuBefore = lumo_soak::ReadCpu(process, unixPid, run.standIn());
+  const double cpuAtStart = cpuBefore.processS;
   run.PressStart();
   const ULONGLONG pressed = GetTickCount64();
   Print("soak: started");
@@ -310,9 +332,11 @@ int main() {
   start.figures = atStart;
   Print(lumo_soak::TableLine(start, log.count()) + " (before the start button)");
 
-  RunRecord record = Watch(options, process, unixPid, log, pressed, afterLapS);
+  RunRecord record =
+      Watch(options, process, unixPid, log, run.standIn(), cpuBefore, pressed, afterLapS);
   const double runS = SecondsSince(pressed);
-  const double cpuS = lumo_soak::CpuSeconds(process, unixPid);
+  const lumo_soak::CpuReading cpuAtEnd = lumo_soak::ReadCpu(process, unixPid, run.standIn());
+  const double cpuS = cpuAtEnd.processS;
 
   char times[400];
   std::snprintf(times, sizeof times,
@@ -325,6 +349,13 @@ int main() {
                     ? 100 * (cpuS - record.firstLapCpuS) / (runS - record.firstLapS)
                     : 0.0);
   Print(times);
+  for (const std::string& line : lumo_soak::CpuReport("the whole run", cpuBefore, cpuAtEnd, runS))
+    Print(line);
+  if (record.lapped && runS > record.firstLapS) {
+    for (const std::string& line : lumo_soak::CpuReport("after the first lap", record.firstLapCpu,
+                                                        cpuAtEnd, runS - record.firstLapS))
+      Print(line);
+  }
   if (record.lapped) {
     const lumo_soak::Summary summary =
         lumo_soak::Summarise(atStart, record.samples, record.firstAfterLap, limits);

@@ -1,0 +1,33 @@
+// Counting the CPU time of step calls and timer ticks per task, for the
+// soak and the demo to report where the assistant's time goes. Off unless a
+// meter is set (TaskEngine::SetStepMeter); the assistant sets one only when
+// asked to (see engine/step_meter_win32.h), so a player's run pays nothing.
+#pragma once
+
+#include <functional>
+
+#include "engine/task_chain.h"
+
+namespace lumo {
+
+// Slots: one per task of the chain (its index), then one per timer handler.
+// Work that a counted call starts in turn through the runtime (the side
+// cycle's tick starts its stage's routine) is counted to the same slot.
+constexpr int kSideTickSlot = kTaskCount;           // timer 11
+constexpr int kScheduleTickSlot = kTaskCount + 1;   // timer 6
+constexpr int kReturnTickSlot = kTaskCount + 2;     // timer 4
+constexpr int kStepMeterSlots = kTaskCount + 3;
+
+class StepMeter {
+ public:
+  virtual ~StepMeter() = default;
+  // Runs work on the calling thread and counts the call and the thread's
+  // CPU time during it to `slot`.
+  virtual void Run(int slot, const std::function<void()>& work) = 0;
+};
+
+// The slot's name as reports show it: the task's check box caption, or the
+// timer.
+const char* StepMeterSlotName(int slot);
+
+}  // namespace lumo

@@ -1,0 +1,88 @@
+#include "tools/soak/cpu_report_win32.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "tools/soak/process_figures_win32.h"
+
+namespace lumo_soak {
+
+namespace {
+
+// Copies the figures of the process's step meter; false when it has none.
+bool ReadStepMeter(DWORD processId, lumo::StepMeterFigures& figures) {
+  HANDLE block =
+      OpenFileMappingW(FILE_MAP_READ, FALSE, lumo::StepMeterBlockName(processId).c_str());
+  if (block == nullptr) return false;
+  const void* view = MapViewOfFile(block, FILE_MAP_READ, 0, 0, sizeof figures);
+  if (view != nullptr) {
+    std::memcpy(&figures, view, sizeof figures);
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(block);
+  return view != nullptr;
+}
+
+}  // namespace
+
+CpuReading ReadCpu(HANDLE process, int unixPid, const lumo_test::StandIn& standIn) {
+  CpuReading reading;
+  // The stand-in first: the process's figure then includes all of it.
+  reading.standInS = standIn.ThreadCpuSeconds();
+  reading.processS = CpuSeconds(process, unixPid);
+  reading.steps = ReadStepMeter(GetProcessId(process), reading.stepFigures);
+  return reading;
+}
+
+std::vector<std::string> CpuReport(const std::string& what, const CpuReading& from,
+                                   const CpuReading& to, double wallS) {
+  std::vector<std::string> lines;
+  if (wallS <= 0) return lines;
+  auto share = [wallS](double cpuS) { return 100 * cpuS / wallS; };
+  const double processS = to.processS - from.processS;
+  char line[400];
+  if (from.standInS < 0 || to.standInS < 0) {
+    std::snprintf(line, sizeof line,
+                  "cpu: %s, %.0f s: whole process %.1f s, %.2f %% of one core (the stand-in did "
+                  "not answer: no share apart)",
+                  what.c_str(), wallS, processS, share(processS));
+    lines.push_back(line);
+    return lines;
+  }
+  const double standInS = to.standInS - from.standInS;
+  const double ownS = processS - standInS;
+  std::snprintf(line, sizeof line,
+                "cpu: %s, %.0f s: whole process %.1f s, %.2f %% of one core; the stand-in's "
+                "thread %.1f s, %.2f %%; the assistant's own %.1f s, %.2f %%",
+                what.c_str(), wallS, processS, share(processS), standInS, share(standInS), ownS,
+                share(ownS));
+  lines.push_back(line);
+  if (!from.steps || !to.steps) return lines;
+
+  std::snprintf(line, sizeof line, "cpu:   %-30s %8s %10s %9s %8s", "task or timer", "calls",
+                "calls/min", "ms/call", "% core");
+  lines.push_back(line);
+  double countedS = 0;
+  for (int slot = 0; slot < lumo::kStepMeterSlots; ++slot) {
+    const double calls = double(to.stepFigures.calls[slot] - from.stepFigures.calls[slot]);
+    const double cpuS = double(to.stepFigures.cpu100ns[slot] - from.stepFigures.cpu100ns[slot]) / 1e7;
+    countedS += cpuS;
+    if (calls <= 0) continue;
+    std::snprintf(line, sizeof line, "cpu:   %-30s %8.0f %10.1f %9.2f %8.3f",
+                  lumo::StepMeterSlotName(slot), calls, calls * 60 / wallS, 1000 * cpuS / calls,
+                  share(cpuS));
+    lines.push_back(line);
+  }
+  std::snprintf(line, sizeof line,
+                "cpu:   %-30s %8s %10s %9s %8.3f", "step calls and ticks together", "", "", "",
+                share(countedS));
+  lines.push_back(line);
+  std::snprintf(line, sizeof line,
+                "cpu:   %-30s %8s %10s %9s %8.3f  (dispatchers, thread starts and ends, "
+                "the user interface, the soak's readings, Wine's own threads)",
+                "the rest of the assistant", "", "", "", share(ownS - countedS));
+  lines.push_back(line);
+  return lines;
+}
+
+}  // namespace lumo_soak
