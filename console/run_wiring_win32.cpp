@@ -68,7 +68,7 @@ HWND ConsoleRunServices::GameWindow() const {
 }
 
 void ConsoleRunServices::StartGameWindowSearch() {
-  lastKnown_ = GameWindow();
+  lastKnown_.store(GameWindow(), std::memory_order_relaxed);
   StartGameWindowSearchThread(console_.variant(), console_);
 }
 
@@ -77,15 +77,22 @@ void ConsoleRunServices::StartGameWindowSearch() {
 // long as it exists, so the click is not refused for it.
 bool ConsoleRunServices::GameWindowKnown() {
   if (HWND game = GameWindow()) {
-    lastKnown_ = game;
+    lastKnown_.store(game, std::memory_order_relaxed);
     return true;
   }
-  return lastKnown_ != nullptr && IsWindow(lastKnown_);
+  HWND last = lastKnown_.load(std::memory_order_relaxed);
+  return last != nullptr && IsWindow(last);
+}
+
+bool ConsoleRunServices::GameWindowGone() {
+  HWND game = GameWindow();
+  return game != nullptr && !IsWindow(game);
 }
 
 void ConsoleRunServices::EnableGameWindow(bool enable) {
   HWND game = GameWindow();
-  if (!game && lastKnown_ && IsWindow(lastKnown_)) game = lastKnown_;
+  HWND last = lastKnown_.load(std::memory_order_relaxed);
+  if (!game && last && IsWindow(last)) game = last;
   LockGameWindow(game, !enable);
 }
 
