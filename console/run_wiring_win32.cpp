@@ -4,6 +4,7 @@
 
 #include "console/background_mode_win32.h"
 #include "console/screen_saver_lock_win32.h"
+#include "console/snapshot_camera_win32.h"
 #include "engine/thread_runtime.h"
 #include "gamewindow/game_window_win32.h"
 #include "input/input_device_win32.h"
@@ -116,6 +117,10 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
                               GameWindowOf(variant));
   static SystemSpeaker speaker;
   auto* context = new RoutineContext{*game, console, runtime, speaker};
+  // A picture of the game and the log at every give-up.
+  auto* camera =
+      new WindowSnapshotCamera(GameWindowOf(variant), console.Control("列表框1"), console);
+  context->snapshots = new GiveUpSnapshots(*camera, runtime);
   PlugRoutines(*wiring.engine, *context);
   currentEngine.store(wiring.engine, std::memory_order_relaxed);
 

@@ -1,6 +1,7 @@
 // What every routine works with: the console variant's game, its console,
-// the runtime and the speaker, plus the conventions the routines share (search regions, scan
-// order, colours, keys and the numbers read from edits).
+// the runtime, the speaker and the give-up pictures, plus the conventions the
+// routines share (search regions, scan order, colours, keys and the numbers
+// read from edits).
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,15 @@
 
 namespace lumo {
 
+class GiveUpSnapshots;
+
 struct RoutineContext {
   Game& game;
   ConsoleAccess& console;
   Runtime& runtime;
   Speaker& speaker;
+  // Pictures of the give-ups; none when null.
+  GiveUpSnapshots* snapshots = nullptr;
 };
 
 // Colour references of the game's texts.
