@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "console/background_mode_win32.h"
+#include "console/captcha_alarm_win32.h"
 #include "console/screen_saver_lock_win32.h"
 #include "console/snapshot_camera_win32.h"
 #include "engine/thread_runtime.h"
@@ -121,6 +122,7 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   auto* camera =
       new WindowSnapshotCamera(GameWindowOf(variant), console.Control("列表框1"), console);
   context->snapshots = new GiveUpSnapshots(*camera, runtime);
+  context->alarm = new CaptchaAlarm(*new ConsoleAlarmSignals(console.window()));
   PlugRoutines(*wiring.engine, *context);
   currentEngine.store(wiring.engine, std::memory_order_relaxed);
 
