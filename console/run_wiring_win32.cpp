@@ -3,7 +3,9 @@
 #include <atomic>
 
 #include "console/background_mode_win32.h"
+#include "console/captcha_alarm_win32.h"
 #include "console/screen_saver_lock_win32.h"
+#include "console/snapshot_camera_win32.h"
 #include "engine/step_meter_win32.h"
 #include "engine/thread_runtime.h"
 #include "gamewindow/game_window_win32.h"
@@ -69,7 +71,7 @@ HWND ConsoleRunServices::GameWindow() const {
 }
 
 void ConsoleRunServices::StartGameWindowSearch() {
-  lastKnown_ = GameWindow();
+  lastKnown_.store(GameWindow(), std::memory_order_relaxed);
   StartGameWindowSearchThread(console_.variant(), console_);
 }
 
@@ -78,15 +80,22 @@ void ConsoleRunServices::StartGameWindowSearch() {
 // long as it exists, so the click is not refused for it.
 bool ConsoleRunServices::GameWindowKnown() {
   if (HWND game = GameWindow()) {
-    lastKnown_ = game;
+    lastKnown_.store(game, std::memory_order_relaxed);
     return true;
   }
-  return lastKnown_ != nullptr && IsWindow(lastKnown_);
+  HWND last = lastKnown_.load(std::memory_order_relaxed);
+  return last != nullptr && IsWindow(last);
+}
+
+bool ConsoleRunServices::GameWindowGone() {
+  HWND game = GameWindow();
+  return game != nullptr && !IsWindow(game);
 }
 
 void ConsoleRunServices::EnableGameWindow(bool enable) {
   HWND game = GameWindow();
-  if (!game && lastKnown_ && IsWindow(lastKnown_)) game = lastKnown_;
+  HWND last = lastKnown_.load(std::memory_order_relaxed);
+  if (!game && last && IsWindow(last)) game = last;
   LockGameWindow(game, !enable);
 }
 
@@ -110,6 +119,11 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
                               GameWindowOf(variant));
   static SystemSpeaker speaker;
   auto* context = new RoutineContext{*game, console, runtime, speaker};
+  // A picture of the game and the log at every give-up.
+  auto* camera =
+      new WindowSnapshotCamera(GameWindowOf(variant), console.Control("列表框1"), console);
+  context->snapshots = new GiveUpSnapshots(*camera, runtime);
+  context->alarm = new CaptchaAlarm(*new ConsoleAlarmSignals(console.window()));
   PlugRoutines(*wiring.engine, *context);
   // Only when a test program asks for per-task CPU figures.
   static StepMeter* const meter = StepMeterFromEnvironment();

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "console/console_win32.h"
@@ -22,6 +23,7 @@ class ConsoleRunServices final : public RunControlServices {
 
   void StartGameWindowSearch() override;
   bool GameWindowKnown() override;
+  bool GameWindowGone() override;
   void ShowMessageBox(const std::string& text) override;
   void EnableGameWindow(bool enable) override;
   void SaveSettings() override;
@@ -31,7 +33,8 @@ class ConsoleRunServices final : public RunControlServices {
   ConsoleWindow& console_;
   // The game window before the start click's own search cleared it: the
   // search finds that window again, and the lock must not miss it meanwhile.
-  HWND lastKnown_ = nullptr;
+  // A dispatcher's search for a vanished window writes it too.
+  std::atomic<HWND> lastKnown_{nullptr};
   std::string settingsPath_;
 };
 

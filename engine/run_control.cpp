@@ -8,6 +8,7 @@ const char* const kRunRunning = "停止";
 const char* const kLockCheckBox = "选择框30";
 const char* const kRememberCheckBox = "选择框21";
 const char* const kNoGameWindowMessage = "请先进入游戏后打开辅助";
+const char* const kGameWindowGoneLine = "]游戏窗口已失效，正在重新获取游戏窗口";
 
 TaskEngine::TaskEngine(ConsoleAccess& console, Runtime& runtime, RunControlServices& services)
     : console_(console), runtime_(runtime), services_(services) {}
@@ -66,6 +67,7 @@ void TaskEngine::StepDispatcher(int task, uint32_t run) {
   for (int32_t cycle = 0; cycle < row.cycles; ++cycle) {
     runtime_.Sleep(row.periodMs);
     if (!Running() || run_.load(std::memory_order_relaxed) != run) return;
+    FollowGameWindow();
     // One reading decides the whole cycle.
     const TaskStep step = row.step->load(std::memory_order_relaxed);
     if (const StepRoutine* routine = routines_.Find(task, step)) StartWork(task, *routine);
@@ -75,6 +77,20 @@ void TaskEngine::StepDispatcher(int task, uint32_t run) {
     }
     if (step == row.parked) runtime_.StartThread(do_nothing);
   }
+}
+
+void TaskEngine::FollowGameWindow() {
+  if (!services_.GameWindowGone()) return;
+  // A running search (its title shows it) already looks for the new window.
+  if (console_.Title() != console_.NormalTitle()) return;
+  const int64_t now = runtime_.NowMs();
+  int64_t last = lastResearchMs_.load(std::memory_order_relaxed);
+  if (last != kNeverSearched && now - last < kGameWindowResearchMs) return;
+  // Dispatchers overlap at hand-overs: only the one that records the time
+  // starts the search.
+  if (!lastResearchMs_.compare_exchange_strong(last, now, std::memory_order_relaxed)) return;
+  console_.AppendClockLine(kGameWindowGoneLine);
+  services_.StartGameWindowSearch();
 }
 
 void TaskEngine::HandOver(int fromTask, uint32_t run) {

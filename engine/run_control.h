@@ -21,10 +21,14 @@ extern const char* const kRunRunning;      // "停止"
 extern const char* const kLockCheckBox;    // "选择框30" "锁屏"
 extern const char* const kRememberCheckBox;  // "选择框21" "是否记忆配置"
 extern const char* const kNoGameWindowMessage;  // "请先进入游戏后打开辅助"
+// Logged when a run finds its game window gone and searches for it again.
+extern const char* const kGameWindowGoneLine;  // "]游戏窗口已失效，正在重新获取游戏窗口"
 
 constexpr unsigned kSideTimerMs = 800;
 constexpr unsigned kScheduleTimerMs = 3000;
 constexpr unsigned kReturnTimerMs = 10000;
+// A run searches for a vanished game window at most this often.
+constexpr int64_t kGameWindowResearchMs = 10000;
 
 // What run control needs from the rest of the assistant.
 class RunControlServices {
@@ -35,6 +39,9 @@ class RunControlServices {
   virtual void StartGameWindowSearch() = 0;
   // Whether the stored game window handle is not 0.
   virtual bool GameWindowKnown() = 0;
+  // Whether a stored game window handle (not 0) no longer names a window:
+  // the browser crashed or the player reloaded the game.
+  virtual bool GameWindowGone() = 0;
   // The shared message box: OK only, default title, no owner, no time-out.
   virtual void ShowMessageBox(const std::string& text) = 0;
   virtual void EnableGameWindow(bool enable) = 0;
@@ -86,6 +93,10 @@ class TaskEngine {
   // Starts a step routine or timer handler in a new thread, through the
   // meter when there is one.
   void StartWork(int slot, const StepRoutine& work);
+  // Starts the game window search, as the fetch button does, when the stored
+  // game window is gone, no search runs and none was started in the last
+  // kGameWindowResearchMs.
+  void FollowGameWindow();
 
   ConsoleAccess& console_;
   Runtime& runtime_;
@@ -97,6 +108,10 @@ class TaskEngine {
   // if the user has started again within that period, so one run never has
   // two chains.
   std::atomic<uint32_t> run_{0};
+  // When FollowGameWindow last started a search; every dispatcher cycle may
+  // ask, and one of them wins.
+  static constexpr int64_t kNeverSearched = INT64_MIN;
+  std::atomic<int64_t> lastResearchMs_{kNeverSearched};
 };
 
 }  // namespace lumo

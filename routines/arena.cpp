@@ -1,5 +1,7 @@
 #include "routines/arena.h"
 
+#include "routines/give_up_snapshot.h"
+
 namespace lumo {
 
 std::atomic<int32_t> arena_fail_tick{0};
@@ -65,6 +67,7 @@ void arena_fight(RoutineContext& context) {
   if (arena_fail_tick > kWatchdogCalls) {
     if (call.Text("txt_colosseum_title", kAnyInkColour, p)) {  // the screen is still open
       context.console.AppendClockLine("]操作失败_下循环修复");
+      SnapshotGiveUp(context, GiveUp::kArenaWatchdog);
       context.game.key_press(kEsc);
       arena_step = kEnd;
     }

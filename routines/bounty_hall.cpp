@@ -1,5 +1,7 @@
 #include "routines/bounty_hall.h"
 
+#include "routines/give_up_snapshot.h"
+
 namespace lumo {
 
 std::atomic<int32_t> hall_miss{0};
@@ -109,6 +111,7 @@ void bounty_open_hall(RoutineContext& context) {
     context.console.AppendClockLine("]没有扫描到悬赏大厅请玩家把悬赏大厅放到视野内");
   if (hall_miss >= kHallGiveUpMiss) {
     context.console.AppendClockLine("]悬赏大厅不在视野内_扫描停止");
+    SnapshotGiveUp(context, GiveUp::kBountyHallNotInView);
     hall_miss = 0;
     bounty_step = kEnd;
   }
@@ -149,6 +152,8 @@ void bounty_identify(RoutineContext& context) {
     }
   }
   if (++scan_miss <= kScanMissLimit) return;
+  // Before the hall is closed: the picture shows the list that had nothing.
+  SnapshotGiveUp(context, GiveUp::kBountyRoundOver);
   if (call.Text("txt_bounty_title", kAnyInkColour, p))
     context.game.click(Offset(p, kHallCloseDx, kHallCloseDy));
   scan_miss = 0;

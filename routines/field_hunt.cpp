@@ -3,6 +3,7 @@
 #include <string>
 
 #include "routines/field_map.h"
+#include "routines/give_up_snapshot.h"
 
 namespace lumo {
 
@@ -191,6 +192,7 @@ void field_approach(RoutineContext& context) {
   }
   if (!call.Text("txt_possessive_char", kMonsterRed, p)) ++approach_miss;
   if (approach_miss >= kApproachMisses) {
+    SnapshotGiveUp(context, GiveUp::kHuntApproachMissed);
     approach_miss = 0;
     field_step = kScan;
   }
@@ -213,6 +215,7 @@ void field_attack(RoutineContext& context) {
     ++attack_miss;
   }
   if (attack_miss >= kAttackMisses) {
+    SnapshotGiveUp(context, GiveUp::kHuntAttackMissed);
     attack_miss = 0;
     field_step = kApproach;
   }

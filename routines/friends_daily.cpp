@@ -1,5 +1,7 @@
 #include "routines/friends_daily.h"
 
+#include "routines/give_up_snapshot.h"
+
 namespace lumo {
 
 std::atomic<int32_t> friends_tick{0};
@@ -22,6 +24,7 @@ constexpr int32_t kDailyDx = 163, kDailyDy = 492;
 // Every search of this task covers the screen-sized region.
 void friends_open(RoutineContext& context) {
   if (friends_tick > kFriendMisses) {
+    SnapshotGiveUp(context, GiveUp::kFriendButtonMissed);
     friends_tick = kGiveUpValue;
     friends_step = 3;  // the call goes on
   }

@@ -1,6 +1,7 @@
 #include "routines/gold_mine.h"
 
 #include "routines/field_map.h"
+#include "routines/give_up_snapshot.h"
 
 namespace lumo {
 
@@ -135,6 +136,7 @@ void gold_check_mine(RoutineContext& context) {
   if (call.Text("txt_gold_mine", kMapYellow, p)) context.game.click(p);
   if (!call.Text("txt_gold_mine", kMapYellow, p)) ++mine_miss;
   if (mine_miss >= kMineMisses) {
+    SnapshotGiveUp(context, GiveUp::kGoldMineMissed);
     mine_miss = 0;
     gold_step = kFirstLeg;
   }

@@ -1,6 +1,7 @@
 #include "routines/maze.h"
 
 #include "routines/experience_guide.h"
+#include "routines/give_up_snapshot.h"
 
 namespace lumo {
 
@@ -111,6 +112,7 @@ void maze_wait_finish(RoutineContext& context) {
 
 void maze_close_windows(RoutineContext& context) {
   if (++maze_close_tick > kCloseAttempts) {
+    SnapshotGiveUp(context, GiveUp::kMazeLastClosing);
     maze_close_tick = 0;
     maze_step = kEnd;
     return;

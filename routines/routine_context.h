@@ -1,6 +1,7 @@
 // What every routine works with: the console variant's game, its console,
-// the runtime and the speaker, plus the conventions the routines share (search regions, scan
-// order, colours, keys and the numbers read from edits).
+// the runtime, the speaker, the give-up pictures and the captcha alarm, plus
+// the conventions the routines share (search regions, scan order, colours,
+// keys and the numbers read from edits).
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,18 @@
 
 namespace lumo {
 
+class CaptchaAlarm;
+class GiveUpSnapshots;
+
 struct RoutineContext {
   Game& game;
   ConsoleAccess& console;
   Runtime& runtime;
   Speaker& speaker;
+  // Pictures of the give-ups; none when null.
+  GiveUpSnapshots* snapshots = nullptr;
+  // The captcha alarm's flash and balloon; the beep only when null.
+  CaptchaAlarm* alarm = nullptr;
 };
 
 // Colour references of the game's texts.

@@ -1,5 +1,7 @@
 #include "routines/side_cycle.h"
 
+#include "routines/captcha_alarm.h"
+
 namespace lumo {
 
 namespace {
@@ -73,9 +75,11 @@ void watch_prompts(RoutineContext& context) {
       call.Text("txt_captcha_title", kAnyInkColour, call.Window(), kColumnsRight, p)) {
     // Stays on this stage: every tick alarms again until the captcha is gone.
     context.console.AppendClockLine("]验证码报警");
+    if (context.alarm) context.alarm->Seen(context.runtime.LocalNow());
     context.speaker.Beep(kAlarmHz, kAlarmMs);
     return;
   }
+  if (context.alarm) context.alarm->NotSeen();
   side_step = 1;
 }
 

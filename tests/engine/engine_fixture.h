@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,12 +19,19 @@ namespace lumo {
 
 struct FakeServices : RunControlServices {
   bool gameWindowKnown = true;
+  bool gameWindowGone = false;
   int searches = 0;
+  // What a search does to the game window and the title, when set.
+  std::function<void()> onSearch;
   int saves = 0;
   std::vector<std::string> messages;
   std::vector<bool> enables;
-  void StartGameWindowSearch() override { ++searches; }
+  void StartGameWindowSearch() override {
+    ++searches;
+    if (onSearch) onSearch();
+  }
   bool GameWindowKnown() override { return gameWindowKnown; }
+  bool GameWindowGone() override { return gameWindowGone; }
   void ShowMessageBox(const std::string& text) override { messages.push_back(text); }
   void EnableGameWindow(bool enable) override { enables.push_back(enable); }
   void SaveSettings() override { ++saves; }

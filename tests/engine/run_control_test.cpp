@@ -137,6 +137,78 @@ TEST_F(RunControl, EntryLinesOfAWholeLapComeInOrderAtTheirTimes) {
   EXPECT_EQ(console.TimerPeriod(ConsoleTimer::ReturnToCity), 10'000u);
 }
 
+// The virtual times of the lines that report a vanished game window.
+std::vector<int64_t> GoneLineTimes(ConsoleModel& console) {
+  std::vector<int64_t> times;
+  for (const LoggedLine& line : console.Lines())
+    if (line.text.find(kGameWindowGoneLine) != std::string::npos) times.push_back(line.ms);
+  return times;
+}
+
+TEST_F(RunControl, AVanishedGameWindowThatNeverReturnsIsSearchedForOnce) {
+  CheckAllTasks(true);
+  PlayScriptedGame(500);
+  engine.start_stop();
+  EXPECT_EQ(services.searches, 1);  // the start click's own search
+  Advance(30'000);
+  EXPECT_TRUE(GoneLineTimes(console).empty()) << "the window is alive";
+  EXPECT_EQ(services.searches, 1);
+
+  // The search clears the stored window and shows itself in the title for
+  // as long as it finds nothing.
+  services.onSearch = [this] {
+    services.gameWindowGone = false;
+    console.SetTitle("Lumo游戏浏览器Oriel辅助正在寻找游戏>");
+  };
+  services.gameWindowGone = true;
+  const int64_t goneAt = Now();
+  const size_t runsBefore = TotalRuns();
+  Advance(600'000);
+
+  const std::vector<int64_t> lines = GoneLineTimes(console);
+  ASSERT_EQ(lines.size(), 1u);
+  // Within one dispatcher period (the longest is 2000 ms).
+  EXPECT_LE(lines[0] - goneAt, 2000);
+  EXPECT_EQ(console.Lines().back().text.find("[8:"), 0u) << "a clock line";
+  EXPECT_EQ(services.searches, 2);
+  // The chain goes on meanwhile: every task keeps being entered.
+  EXPECT_GT(TotalRuns(), runsBefore + 50);
+  EXPECT_EQ(console.Text("按钮1"), "停止");
+}
+
+TEST_F(RunControl, AGameWindowThatKeepsVanishingIsSearchedForAtMostEveryTenSeconds) {
+  CheckAllTasks(true);
+  PlayScriptedGame(500);
+  engine.start_stop();
+  // Each search finds a window that is gone again at once, and ends.
+  services.onSearch = [this] { services.gameWindowGone = true; };
+  services.gameWindowGone = true;
+  Advance(60'000);
+  const std::vector<int64_t> lines = GoneLineTimes(console);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_LE(lines.size(), 6u);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_GE(lines[i] - lines[i - 1], 10'000) << i;
+    EXPECT_LE(lines[i] - lines[i - 1], 12'000) << i;  // the next dispatcher cycle
+  }
+  EXPECT_EQ(services.searches, 1 + int(lines.size()));
+
+  // Found alive: nothing more.
+  services.onSearch = [this] { services.gameWindowGone = false; };
+  Advance(12'000);
+  const size_t settled = GoneLineTimes(console).size();
+  Advance(120'000);
+  EXPECT_EQ(GoneLineTimes(console).size(), settled);
+
+  // A stopped run does not search.
+  engine.start_stop();
+  const int searches = services.searches;  // the stop click's own search
+  services.gameWindowGone = true;
+  Advance(60'000);
+  EXPECT_EQ(GoneLineTimes(console).size(), settled);
+  EXPECT_EQ(services.searches, searches);
+}
+
 TEST_F(RunControl, TimerTicksStartTheirHandlersUntilStopped) {
   CheckAllTasks(false);
   console.SetChecked("选择框2", true);  // build_step 1 has no routine: the chain idles

@@ -23,6 +23,7 @@ namespace lumo_test {
 struct NoServices : lumo::RunControlServices {
   void StartGameWindowSearch() override {}
   bool GameWindowKnown() override { return true; }
+  bool GameWindowGone() override { return false; }
   void ShowMessageBox(const std::string&) override {}
   void EnableGameWindow(bool) override {}
   void SaveSettings() override {}

@@ -1,10 +1,12 @@
 // The side cycle on timer 11: skill keys, the arrow check twice per cycle,
 // the idle prompt, and the captcha alarm that holds the cycle on its third
 // stage while the captcha is shown.
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "routine_fixture.h"
+#include "routines/captcha_alarm.h"
 #include "routines/side_cycle.h"
 
 namespace lumo_test {
@@ -121,6 +123,63 @@ TEST_F(SideCycleTest, TheCaptchaAlarmsOnEveryTickUntilItCloses) {
     EXPECT_EQ(tones[i].milliseconds, 800u);
     EXPECT_EQ(tones[i].ms, static_cast<int64_t>(3 + i) * 800);  // ticks 3 to 6
   }
+}
+
+// The flash and the balloon as the platform would show them, in order.
+class RecordingSignals : public lumo::AlarmSignals {
+ public:
+  void StartFlashing() override { Add("flash"); }
+  void StopFlashing() override { Add("stop flash"); }
+  void ShowBalloon(const std::string& title, const std::string& text) override {
+    Add("balloon " + title + " " + text);
+  }
+  void HideBalloon() override { Add("hide balloon"); }
+  std::vector<std::string> Events() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return events_;
+  }
+
+ private:
+  void Add(const std::string& event) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(event);
+  }
+  std::mutex mutex_;
+  std::vector<std::string> events_;
+};
+
+TEST_F(SideCycleTest, EachCaptchaFlashesAndShowsOneBalloonUntilItIsGone) {
+  RecordingSignals signals;
+  lumo::CaptchaAlarm alarm(signals);
+  context.alarm = &alarm;
+  game.AddScreen("captcha").Text("txt_captcha_title", 0xFFFFFF, 500, 300);
+  game.AddScreen("city");
+  side_step = 1;
+  console.SetTimerPeriod(lumo::ConsoleTimer::SideDuty, lumo::kSideTimerMs);
+  std::vector<size_t> eventsAfterTick;
+  for (int tick = 1; tick <= 20; ++tick) {
+    if (tick == 7 || tick == 17) game.Show("city");
+    if (tick == 11) game.Show("captcha");
+    Advance(lumo::kSideTimerMs);
+    eventsAfterTick.push_back(signals.Events().size());
+  }
+  // Two captchas, each raised on its first alarm tick (3 and 13) and
+  // lowered on the first tick that sees it gone (7 and 17).
+  EXPECT_EQ(signals.Events(), (std::vector<std::string>{
+                                  "flash", "balloon 验证码报警 2026年1月1日8时0分2秒",
+                                  "stop flash", "hide balloon",
+                                  "flash", "balloon 验证码报警 2026年1月1日8时0分10秒",
+                                  "stop flash", "hide balloon"}));
+  EXPECT_EQ(eventsAfterTick[1], 0u);
+  EXPECT_EQ(eventsAfterTick[2], 2u);
+  EXPECT_EQ(eventsAfterTick[5], 2u);
+  EXPECT_EQ(eventsAfterTick[6], 4u);
+  EXPECT_EQ(eventsAfterTick[11], 4u);
+  EXPECT_EQ(eventsAfterTick[12], 6u);
+  EXPECT_EQ(eventsAfterTick[15], 6u);
+  EXPECT_EQ(eventsAfterTick[16], 8u);
+  EXPECT_EQ(AlarmLines(), 4 + 4);  // the log lines and beeps are as before
+  EXPECT_EQ(speaker.Tones().size(), 8u);
 }
 
 TEST_F(SideCycleTest, AnHourOfCaptchaKeepsThePaceAndPilesNothingUp) {

@@ -1,5 +1,5 @@
 // Faults of the game and of its browser met by the real assistant in a run:
-// the game window destroyed and shown again, the browser closed, and the
+// the game window destroyed and shown again (found again by the run itself), the browser closed, and the
 // game's thread hung for half a minute. The run must go on without crashing,
 // piling up threads or freezing its console, and act on the game again once
 // it can. One launch of the assistant per fault, on the XP console; the
@@ -45,6 +45,8 @@ const char kStopped[] = "]挂机停止";
 // The game window search's report of a found window.
 const char kWidthLine[] = "]游戏窗口宽为：1000";
 const char kHeightLine[] = "]游戏窗口高为：600";
+// The run's own search for a game window that vanished.
+const char kGoneLine[] = "]游戏窗口已失效，正在重新获取游戏窗口";
 
 // A chain lap on faults.scn is about 20 s (eleven dispatchers of 0.7-2 s,
 // some for two periods); waits for the chain allow three.
@@ -176,31 +178,38 @@ class FaultsE2E : public ::testing::Test {
   std::vector<std::string> log_;
 };
 
-TEST_F(FaultsE2E, GameWindowGoneFindsNothingUntilTheFetchButtonFindsItsSuccessor) {
+TEST_F(FaultsE2E, GameWindowGoneIsFoundAgainByItselfAndTheNextTaskClicksTheNewWindow) {
   const HWND old = game().game();
   const size_t from = Log().size();
   ASSERT_TRUE(game().DestroyGame());
 
+  // The run notices within a dispatcher period and starts a search itself.
+  EXPECT_GE(WaitForLine(kGoneLine, from, 20000), 0);
   // The tax task's panel step finds nothing and hands over, and the chain
   // comes round to the building task: every task has met the vanished
-  // window.
+  // window, and the running search was not started again.
   EXPECT_GE(WaitForLine(kTechEntry, from, kLapWaitMs), 0);
   EXPECT_GE(WaitForLine(kLapAround, from, kLapWaitMs), 0);
   EXPECT_TRUE(Alive(process_));
 
+  const size_t beforeShow = Log().size();
   ASSERT_TRUE(game().ShowGameAgain());
   EXPECT_NE(game().game(), old);
   EXPECT_FALSE(IsWindow(old));
-  const size_t beforeSearch = Log().size();
-  PostMessageW(run_.Control("按钮2"), BM_CLICK, 0, 0);  // 获取游戏窗口
-  EXPECT_GE(WaitForLine(kWidthLine, beforeSearch, 20000), 0);
-  EXPECT_GE(WaitForLine(kHeightLine, beforeSearch, 20000), 0);
+  // No button is pressed: the search running since the window vanished
+  // finds its successor.
+  EXPECT_GE(WaitForLine(kWidthLine, beforeShow, 20000), 0);
+  EXPECT_GE(WaitForLine(kHeightLine, beforeShow, 20000), 0);
 
   // The tax task finds its notice on the new window and clicks it.
   EXPECT_TRUE(lumo_test::WaitUntil(
       [&] { return HasMessage(After(game().Record(), "back"), WM_LBUTTONUP); }, kLapWaitMs))
       << "no click reached the new game window";
   EXPECT_TRUE(Alive(process_));
+  int goneLines = 0;
+  for (size_t i = from; i < Log().size(); ++i)
+    goneLines += lumo_test::ClockMessage(Log()[i]) == kGoneLine ? 1 : 0;
+  EXPECT_EQ(goneLines, 1) << "one search for the whole absence";
 }
 
 TEST_F(FaultsE2E, BrowserClosedLeavesTheConsoleAnsweringAndTheRunStoppable) {

@@ -90,6 +90,17 @@ AssistantRun::~AssistantRun() {
   if (!folder_.empty()) {
     DeleteFileW((folder_ + L"\\Lumo_or.ini").c_str());
     DeleteFileW((folder_ + L"\\assistant.exe").c_str());
+    // The pictures of the run's give-ups.
+    const std::wstring snapshots = folder_ + L"\\snapshots";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((snapshots + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        DeleteFileW((snapshots + L"\\" + found.cFileName).c_str());
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryW(snapshots.c_str());
     RemoveDirectoryW(folder_.c_str());
   }
 }
