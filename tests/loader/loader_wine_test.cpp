@@ -120,7 +120,7 @@ class Reservation {
 TEST(MapImage, UsesAFreePreferredBaseAsIs) {
   const auto bytes = ReadLibrary("loadertest_target.dll");
   const auto h = Headers(bytes);
-  ASSERT_EQ(h.imageBase, 0x3F0000000ull) << "test library missing or built without its base";
+  ASSERT_EQ(h.imageBase, LOADERTEST_TARGET_BASE) << "test library missing or built without its base";
   ASSERT_TRUE(IsFree(h.imageBase));
   {
     Mapping image = Map(bytes);
