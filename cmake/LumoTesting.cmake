@@ -3,10 +3,13 @@
 #   lumo_native_test(NAME SOURCES ... [LIBS ...])
 #       GoogleTest binary built and run on Linux; label "native".
 #   lumo_wine_test(NAME LABEL wine|e2e SOURCES ... [LIBS ...] [TIMEOUT seconds]
-#                  [SESSION desktop|players] [LOCKS resource ...])
+#                  [SESSION desktop|players] [LOCKS resource ...]
+#                  [VM32_FILTER gtest-filter])
 #       GoogleTest binary built with MinGW x86_64 and run under Wine on the
 #       virtual display of its session's fixture ("wine_session_desktop" by
-#       default).
+#       default). In the 32-bit test tree, built if listed in
+#       LUMO_WIN32_TESTS and run in the emulated machine, with VM32_FILTER
+#       as its --gtest_filter there.
 #
 # Windows test binaries land in ${CMAKE_BINARY_DIR}/bin beside the game
 # stand-in, so a test finds the stand-in next to its own executable.
@@ -73,7 +76,7 @@ function(lumo_wine_test name)
   if(NOT LUMO_WINE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT;SESSION" "SOURCES;LIBS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT;SESSION;VM32_FILTER" "SOURCES;LIBS;LOCKS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL wine)
   endif()
@@ -91,7 +94,7 @@ function(lumo_wine_test name)
   add_dependencies(${name} game_standin game_standin_inject)
   if(LUMO_WINDOWS_WIDTH EQUAL 32)
     # Run in the emulated machine, one after the other, in one session.
-    set_property(GLOBAL APPEND PROPERTY LUMO_VM32_TEST_LIST "${name} ${T_TIMEOUT}")
+    set_property(GLOBAL APPEND PROPERTY LUMO_VM32_TEST_LIST "${name} ${T_TIMEOUT} ${T_VM32_FILTER}")
     return()
   endif()
   lumo_wine_session_command(command ${T_SESSION})

@@ -33,7 +33,7 @@ scratch=$(mktemp -d /var/tmp/lumo-vm32-job.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 # Room for the results: screenshots, logs, test reports.
 size_mb=$(( $(du -sm "$job" | cut -f1) + 512 ))
-mkfs.ext4 -q -F -L lumo-job -d "$job" "$scratch/job.img" "${size_mb}M"
+mkfs.ext4 -q -F -L lumo-job -d "$job" "$scratch/job.img" "${size_mb}M" >/dev/null
 
 root_drive="file=$vm/root.img,format=raw,if=virtio,cache=unsafe"
 [[ -n ${LUMO_VM32_WRITABLE_ROOT:-} ]] || root_drive+=",snapshot=on"

@@ -3,7 +3,7 @@
 # run.sh; scripts/vm32/test-layer.sh packs it). The job holds:
 #   bin/          the 32-bit test programs, the stand-in, and assistant.exe,
 #                 which is the release's LumoOriel.exe taken out of its zip
-#   bin/vm32-tests.txt   "name timeout" per test, in the order run
+#   bin/vm32-tests.txt   "name timeout [gtest filter]" per test, in the order run
 #   src/          the sources, found by the tests where the host had them
 #   source-dir    that host path
 #   tools/wine/session.sh
@@ -31,20 +31,30 @@ trap '"${session[@]}" stop "$build" >/dev/null 2>&1' EXIT
 
 status=0
 : >"$out/summary.txt"
-while read -r name timeout; do
+while read -r name timeout filter; do
   [[ -n $name ]] || continue
   started=$SECONDS
   echo "vm32 job: $name ..."
   # The machine is emulated: twice the time a test has under the 64-bit Wine.
   timeout --kill-after=10 "$((timeout * 2))" "${session[@]}" exec "$build" "$build/bin/$name.exe" \
-    --gtest_output="xml:Z:\\job\\out\\$name.xml" >"$out/$name.log" 2>&1
+    --gtest_output="xml:Z:\\job\\out\\$name.xml" ${filter:+"--gtest_filter=$filter"} \
+    >"$out/$name.log" 2>&1
   code=$?
   result=passed
-  ((code == 0)) || { result="FAILED (exit $code)"; status=1; }
+  if ((code != 0)); then
+    result="FAILED (exit $code)"
+    status=1
+    # Once more with Wine's errors and exceptions shown, for the diagnosis
+    # only: the test has failed either way.
+    timeout --kill-after=10 "$((timeout * 2))" "${session[@]}" exec "$build" \
+      env WINEDEBUG=err+all,+seh /usr/lib/wine/wine "$build/bin/$name.exe" \
+      ${filter:+"--gtest_filter=$filter"} >"$out/$name.again.log" 2>&1
+    result+=", again with Wine's errors shown: exit $?"
+  fi
   line="$name: $result in $((SECONDS - started)) s"
   echo "vm32 job: $line"
   echo "$line" >>"$out/summary.txt"
-  grep -E '^\[  (FAILED|     OK) \]|took' "$out/$name.log" | sed 's/^/    /'
+  grep -E '^\[  FAILED  \] [^ ]|took' "$out/$name.log" | sed 's/^/    /'
 done <"$build/bin/vm32-tests.txt"
 
 if [[ -f $job/bench ]]; then
