@@ -117,10 +117,18 @@ function(lumo_wine_session_command out session)
 endfunction()
 
 # The list of the emulated machine's tests, written once every folder is read.
+# In the order of LUMO_WIN32_TESTS: the city lap first.
 function(lumo_write_vm32_test_list)
   get_property(tests GLOBAL PROPERTY LUMO_VM32_TEST_LIST)
-  string(REPLACE ";" "\n" text "${tests}")
-  file(WRITE ${CMAKE_BINARY_DIR}/bin/vm32-tests.txt "${text}\n")
+  set(text "")
+  foreach(name ${LUMO_WIN32_TESTS})
+    foreach(entry ${tests})
+      if(entry MATCHES "^${name} ")
+        string(APPEND text "${entry}\n")
+      endif()
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/bin/vm32-tests.txt "${text}")
 endfunction()
 
 if(LUMO_WINE_TESTS AND LUMO_WINDOWS_WIDTH EQUAL 64)

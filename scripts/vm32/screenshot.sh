@@ -3,7 +3,8 @@
 # 32-bit machine: the release's LumoOriel.exe from dist/'s zip plays the
 # demo's city with the stand-in inside it (as scripts/demo.sh does under the
 # 64-bit Wine), and the display is saved once the chain has handed over to
-# the bounty task.
+# the bounty task. Then step_call_bench times 30 step calls of the building
+# task there, to set beside the dispatchers' period (1600 ms).
 #
 #   scripts/vm32/screenshot.sh [--console xp|win7] [OUT.png]
 #       default: xp, docs/console-xp-32bit.png
@@ -29,9 +30,10 @@ zip="$root/dist/LumoOriel-$version.zip"
 job=$(mktemp -d /var/tmp/lumo-vm32-shot.XXXXXX)
 trap 'rm -rf "$job"' EXIT
 mkdir -p "$job/bin" "$job/tools/wine"
-cp "$tests/bin/play_city.exe" "$tests/bin/game_standin_inject.dll" "$job/bin/"
+cp "$tests/bin/play_city.exe" "$tests/bin/game_standin_inject.dll" "$tests/bin/step_call_bench.exe" "$job/bin/"
 unzip -q -p "$zip" LumoOriel.exe >"$job/bin/assistant.exe"
 cp "$root/standin/scenes/city.scn" "$job/"
+printf '%s\n' "$root" >"$job/source-dir"
 cp "$root/tools/wine/session.sh" "$job/tools/wine/"
 cat >"$job/run.sh" <<JOB
 set -uo pipefail
@@ -54,11 +56,21 @@ wait \$player
 code=\$?
 cat /job/out/play.log
 ((shot == 1)) || { echo "no screenshot taken"; exit 1; }
+# step_call_bench reads the city where the sources were.
+src=\$(cat /job/source-dir)/standin/scenes
+mkdir -p "\$src" && cp /job/city.scn "\$src/"
+"\${session[@]}" exec "\$build" "\$build/bin/step_call_bench.exe" 30 >/job/out/step_call.txt 2>&1
+cat /job/out/step_call.txt
 exit \$code
 JOB
 out=$(mktemp -d /var/tmp/lumo-vm32-shot-out.XXXXXX)
-bash "$here/run.sh" --timeout 900 "$job" "$out"
+status=0
+bash "$here/run.sh" --timeout 900 "$job" "$out" || status=$?
+mkdir -p "$build/vm32-results"
+cp "$out/play.log" "$out/step_call.txt" "$out/console.log" "$build/vm32-results/" 2>/dev/null || true
+[[ -f $out/screen.xwd ]] || { echo "screenshot: none taken (see $build/vm32-results/play.log)" >&2; exit 1; }
 # The display's black is the desktop: trim it away, keep the windows.
 convert "xwd:$out/screen.xwd" -trim +repage "$shot"
 rm -rf "$out"
 echo "screenshot: $shot"
+exit $status
