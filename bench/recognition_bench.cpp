@@ -23,6 +23,7 @@
 namespace {
 
 using lumo_bench::Data;
+using lumo_bench::Fixture;
 using lumo_bench::kHeight;
 using lumo_bench::kInkRef;
 using lumo_bench::kScanOrder;
