@@ -7,6 +7,8 @@
 #
 # Expects BUILD_ROOT/win32-tests built and the release zip in dist/ (as
 # scripts/test.sh leaves them). Results in BUILD_ROOT/vm32-results.
+# LUMO_VM32_TESTS="name ..." runs only the tests named (while mending one;
+# search_kernels_bench names the benchmark).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -22,13 +24,15 @@ zip="$root/dist/LumoOriel-$version.zip"
 job=$(mktemp -d /var/tmp/lumo-vm32-tests.XXXXXX)
 trap 'rm -rf "$job"' EXIT
 mkdir -p "$job/bin" "$job/src" "$job/tools/wine"
-list=$tests/bin/vm32-tests.txt
-while read -r name _; do
-  [[ -n $name ]] && cp "$tests/bin/$name.exe" "$job/bin/"
-done <"$list"
-cp "$list" "$tests/bin/game_standin.exe" "$tests/bin/game_standin_inject.dll" \
+while read -r name rest; do
+  [[ -n $name ]] || continue
+  if [[ -n ${LUMO_VM32_TESTS:-} && " $LUMO_VM32_TESTS " != *" $name "* ]]; then continue; fi
+  cp "$tests/bin/$name.exe" "$job/bin/"
+  echo "$name $rest" >>"$job/bin/vm32-tests.txt"
+done <"$tests/bin/vm32-tests.txt"
+cp "$tests/bin/game_standin.exe" "$tests/bin/game_standin_inject.dll" \
    "$tests/bin/"loadertest_*.dll "$job/bin/"
-if [[ -f $tests/bin/search_kernels_bench.exe ]]; then
+if [[ -z ${LUMO_VM32_TESTS:-} || " $LUMO_VM32_TESTS " == *" search_kernels_bench "* ]]; then
   cp "$tests/bin/search_kernels_bench.exe" "$job/bin/"
   echo "--seconds 1" >"$job/bench"
 fi
