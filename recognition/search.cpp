@@ -75,6 +75,7 @@ bool SearchPicture(const PixelBuffer& buffer, const PictureTemplate& tpl,
   const uint32_t key = keyLine.pixels[size_t(keyLine.start) - 1];
 
   const int64_t C = buffer.width, R = buffer.height;
+  const auto near = kernels::ActiveKernels().findNear;
   std::vector<PreparedLine> lines;
   lines.reserve(tpl.lines.size());
   for (const LineSample& line : tpl.lines) {
@@ -131,7 +132,7 @@ bool SearchPicture(const PixelBuffer& buffer, const PictureTemplate& tpl,
     to = std::min(to, cMax + 1);
     const uint32_t* row = data + r * C;
     for (int64_t c = from; c < to; ++c) {
-      c += kernels::FindNear(row + c, to - c, key, tol);
+      c += near(row + c, to - c, key, tol);
       if (c < to && verify(c, r)) return true;
     }
     return false;
@@ -283,6 +284,7 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
   if (firstInk == nullptr && anyColour) return false;  // no colour to take: nothing can match
   const uint32_t fixedKey = ColourToPixel(uint32_t(inkColour));
   const uint32_t* const data = buffer.pixels.data();
+  const kernels::KernelSet& set = kernels::ActiveKernels();
   const int64_t firstOffset =
       firstInk ? (int64_t(firstInk->y) - 1) * C + (firstInk->x - 1) : 0;
 
@@ -333,20 +335,20 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
     const uint32_t* a = base + from + firstOffset;
     if (!anyColour) {
       for (int64_t i = 0; i < n; ++i) {
-        i += kernels::FindEqual(a + i, n - i, fixedKey);
+        i += set.findEqual(a + i, n - i, fixedKey);
         if (i < n && test(from + i, j)) return true;
       }
     } else if (pairInk != nullptr && background != nullptr) {
       const uint32_t* b = base + from + pairOffset;
       const uint32_t* c = base + from + backgroundOffset;
       for (int64_t i = 0; i < n; ++i) {
-        i += kernels::FindEqualPairUnlike(a + i, b + i, c + i, n - i);
+        i += set.findEqualPairUnlike(a + i, b + i, c + i, n - i);
         if (i < n && test(from + i, j)) return true;
       }
     } else if (pairInk != nullptr) {
       const uint32_t* b = base + from + pairOffset;
       for (int64_t i = 0; i < n; ++i) {
-        i += kernels::FindEqualPair(a + i, b + i, n - i);
+        i += set.findEqualPair(a + i, b + i, n - i);
         if (i < n && test(from + i, j)) return true;
       }
     } else {

@@ -1,15 +1,12 @@
 // The inner loops of the searches: find the first word of a run that meets
-// a test. Each has a plain version and, where the compiler targets SSE2, a
-// vector version; the searches call the fastest one built. Words are
+// a test. Each has a plain version and, on x86 processors, an SSE2 version.
+// The searches call them through one set, chosen once at run time: the SSE2
+// set when the processor has SSE2 (every x86-64 one; the 32-bit release may
+// meet a processor without), the plain loops otherwise. Words are
 // 0x00RRGGBB; the top byte is ignored by the tolerance test.
 #pragma once
 
 #include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define LUMO_SEARCH_SSE2 1
-#endif
 
 namespace lumo {
 namespace kernels {
@@ -63,104 +60,27 @@ inline int64_t FindEqualPairUnlikeScalar(const uint32_t* a, const uint32_t* b, c
   return n;
 }
 
-#if LUMO_SEARCH_SSE2
+// One version of every loop above.
+struct KernelSet {
+  const char* name;  // "sse2" or "plain"
+  int64_t (*findNear)(const uint32_t* p, int64_t n, uint32_t key, uint32_t tol);
+  int64_t (*findEqual)(const uint32_t* p, int64_t n, uint32_t key);
+  int64_t (*findEqualPair)(const uint32_t* a, const uint32_t* b, int64_t n);
+  int64_t (*findEqualPairUnlike)(const uint32_t* a, const uint32_t* b, const uint32_t* c,
+                                 int64_t n);
+};
 
-inline int LowestBit(unsigned m) { return __builtin_ctz(m); }
-
-inline int64_t FindNearSse2(const uint32_t* p, int64_t n, uint32_t key, uint32_t tol) {
-  const __m128i k = _mm_set1_epi32(int(key));
-  // The top byte's allowance is 255: it never decides.
-  const __m128i t = _mm_set1_epi32(int(0xFF000000u | (tol * 0x010101u)));
-  const __m128i zero = _mm_setzero_si128();
-  int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4));
-    const __m128i d0 = _mm_or_si128(_mm_subs_epu8(v0, k), _mm_subs_epu8(k, v0));
-    const __m128i d1 = _mm_or_si128(_mm_subs_epu8(v1, k), _mm_subs_epu8(k, v1));
-    const __m128i e0 = _mm_cmpeq_epi32(_mm_subs_epu8(d0, t), zero);
-    const __m128i e1 = _mm_cmpeq_epi32(_mm_subs_epu8(d1, t), zero);
-    const unsigned m = unsigned(_mm_movemask_ps(_mm_castsi128_ps(e0))) |
-                       (unsigned(_mm_movemask_ps(_mm_castsi128_ps(e1))) << 4);
-    if (m != 0) return i + LowestBit(m);
-  }
-  return i + FindNearScalar(p + i, n - i, key, tol);
-}
-
-inline int64_t FindEqualSse2(const uint32_t* p, int64_t n, uint32_t key) {
-  const __m128i k = _mm_set1_epi32(int(key));
-  int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m128i e0 =
-        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), k);
-    const __m128i e1 =
-        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4)), k);
-    const unsigned m = unsigned(_mm_movemask_ps(_mm_castsi128_ps(e0))) |
-                       (unsigned(_mm_movemask_ps(_mm_castsi128_ps(e1))) << 4);
-    if (m != 0) return i + LowestBit(m);
-  }
-  return i + FindEqualScalar(p + i, n - i, key);
-}
-
-inline int64_t FindEqualPairSse2(const uint32_t* a, const uint32_t* b, int64_t n) {
-  int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m128i e0 = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
-    const __m128i e1 =
-        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 4)),
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 4)));
-    const unsigned m = unsigned(_mm_movemask_ps(_mm_castsi128_ps(e0))) |
-                       (unsigned(_mm_movemask_ps(_mm_castsi128_ps(e1))) << 4);
-    if (m != 0) return i + LowestBit(m);
-  }
-  return i + FindEqualPairScalar(a + i, b + i, n - i);
-}
-
-inline int64_t FindEqualPairUnlikeSse2(const uint32_t* a, const uint32_t* b, const uint32_t* c,
-                                       int64_t n) {
-  int64_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    const __m128i same = _mm_cmpeq_epi32(va, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
-    const __m128i unlike = _mm_cmpeq_epi32(va, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)));
-    const unsigned m = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(unlike, same))));
-    if (m != 0) return i + LowestBit(m);
-  }
-  return i + FindEqualPairUnlikeScalar(a + i, b + i, c + i, n - i);
-}
-
-inline int64_t FindNear(const uint32_t* p, int64_t n, uint32_t key, uint32_t tol) {
-  return FindNearSse2(p, n, key, tol);
-}
-inline int64_t FindEqualPairUnlike(const uint32_t* a, const uint32_t* b, const uint32_t* c,
-                                   int64_t n) {
-  return FindEqualPairUnlikeSse2(a, b, c, n);
-}
-inline int64_t FindEqual(const uint32_t* p, int64_t n, uint32_t key) {
-  return FindEqualSse2(p, n, key);
-}
-inline int64_t FindEqualPair(const uint32_t* a, const uint32_t* b, int64_t n) {
-  return FindEqualPairSse2(a, b, n);
-}
-
-#else
-
-inline int64_t FindNear(const uint32_t* p, int64_t n, uint32_t key, uint32_t tol) {
-  return FindNearScalar(p, n, key, tol);
-}
-inline int64_t FindEqualPairUnlike(const uint32_t* a, const uint32_t* b, const uint32_t* c,
-                                   int64_t n) {
-  return FindEqualPairUnlikeScalar(a, b, c, n);
-}
-inline int64_t FindEqual(const uint32_t* p, int64_t n, uint32_t key) {
-  return FindEqualScalar(p, n, key);
-}
-inline int64_t FindEqualPair(const uint32_t* a, const uint32_t* b, int64_t n) {
-  return FindEqualPairScalar(a, b, n);
-}
-
-#endif
+const KernelSet& PlainKernels();
+// The SSE2 set, or nullptr where it is not built (not an x86 target).
+const KernelSet* Sse2Kernels();
+// Whether this processor runs SSE2 instructions (CPUID).
+bool ProcessorHasSse2();
+// The set the searches use: SSE2 when the processor has it, else plain.
+// Decided on the first call; every later call returns the same set.
+const KernelSet& ActiveKernels();
+// Makes the searches use `set` from now on: for benchmarks comparing the
+// sets on the same searches, never for the assistant.
+void UseKernelsForMeasurement(const KernelSet& set);
 
 }  // namespace kernels
 }  // namespace lumo

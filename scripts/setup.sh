@@ -17,6 +17,11 @@ packages=(
   imagemagick
   # the release archive and the check of its executable's resources
   zip unzip icoutils
+  # the emulated 32-bit machine that runs the release (scripts/vm32/): this
+  # host's kernel runs no 32-bit code; qemu-user-static runs the i386 install
+  # scripts while the machine's root is built (scripts/vm32/build.sh
+  # registers it with binfmt_misc for that time)
+  qemu-system-x86 qemu-user-static debootstrap e2fsprogs
 )
 
 missing=()

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Builds the three configurations and runs the tests.
+# Builds the configurations and runs the tests.
 #
-#   scripts/test.sh            every layer: native, wine and e2e
-#   scripts/test.sh native     one layer only (likewise wine, e2e)
+#   scripts/test.sh            every layer: native, wine and e2e, then win32
+#   scripts/test.sh native     one layer only (likewise wine, e2e, win32)
 #
 # Build trees: build/native (Linux), build/win64 (MinGW x86_64, run under
-# Wine), build/win32 (MinGW i686 release, built and checked, not run).
+# Wine), build/win32 (MinGW i686 release, built and checked; this host runs
+# no 32-bit code) and, for the win32 layer, build/win32-tests (MinGW i686
+# with the 32-bit Windows tests). The win32 layer runs the release's own
+# LumoOriel.exe from dist/'s zip and those tests in an emulated 32-bit
+# machine (scripts/vm32/), alone, after the other layers: the emulator takes
+# both cores and would slow the timed tests.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 build=${LUMO_BUILD_DIR:-$root/build}
-layers=${1:-native|wine|e2e}
+layers=${1:-native|wine|e2e|win32}
 
 configure() {
   local dir=$1
@@ -23,7 +28,12 @@ configure native
 configure win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
 configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DLUMO_TESTS=OFF -DLUMO_BENCHMARKS=OFF
 
-for dir in native win64 win32; do
+trees=(native win64 win32)
+if [[ win32 =~ ^($layers)$ ]]; then
+  configure win32-tests -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686-posix.cmake
+  trees+=(win32-tests)
+fi
+for dir in "${trees[@]}"; do
   echo "== build $dir"
   cmake --build "$build/$dir"
 done
@@ -63,5 +73,9 @@ if [[ -n $windows_layers ]]; then
   echo "== windows tests under wine ($windows_layers)"
   # Two Wine sessions, each running its tests in turn, side by side.
   ctest --test-dir "$build/win64" -L "^($windows_layers)\$" --output-on-failure -j 2 || status=1
+fi
+if [[ win32 =~ ^($layers)$ ]]; then
+  echo "== 32-bit windows tests in the emulated machine"
+  bash "$root/scripts/vm32/test-layer.sh" "$build" || status=1
 fi
 exit $status

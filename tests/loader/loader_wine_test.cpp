@@ -40,8 +40,13 @@ using Mapping = std::unique_ptr<MappedImage, Unmap>;
 
 Mapping Map(const std::vector<uint8_t>& bytes) { return Mapping(lumo::MapImage(bytes.data(), bytes.size())); }
 
+// The test libraries are built at the test's own width: PE32+ in the 64-bit
+// build, PE32 in the 32-bit one.
+constexpr bool kWide = sizeof(void*) == 8;
+
 lumo::ImageHeaders Headers(const std::vector<uint8_t>& bytes) {
-  auto h = lumo::ParseImageHeaders(bytes.data(), bytes.size(), lumo::ImageWidth::k64);
+  auto h = lumo::ParseImageHeaders(bytes.data(), bytes.size(),
+                                   kWide ? lumo::ImageWidth::k64 : lumo::ImageWidth::k32);
   return h ? *h : lumo::ImageHeaders();
 }
 
@@ -89,8 +94,11 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
   return v;
 }
 
-// Offset of data directory `index` in a PE32+ image.
-size_t DirectoryOffset(const lumo::ImageHeaders& h, int index) { return h.ntOffset + 24 + 112 + 8 * size_t(index); }
+// Offset of data directory `index`: after the signature and file header (24
+// bytes) and the optional header's fixed part (112 bytes in PE32+, 96 in PE32).
+size_t DirectoryOffset(const lumo::ImageHeaders& h, int index) {
+  return h.ntOffset + 24 + (kWide ? 112 : 96) + 8 * size_t(index);
+}
 
 // The import libraries of a mapped image, in descriptor order.
 std::vector<std::string> ImportLibraries(const MappedImage* image) {
@@ -120,7 +128,7 @@ class Reservation {
 TEST(MapImage, UsesAFreePreferredBaseAsIs) {
   const auto bytes = ReadLibrary("loadertest_target.dll");
   const auto h = Headers(bytes);
-  ASSERT_EQ(h.imageBase, 0x3F0000000ull) << "test library missing or built without its base";
+  ASSERT_EQ(h.imageBase, LOADERTEST_TARGET_BASE) << "test library missing or built without its base";
   ASSERT_TRUE(IsFree(h.imageBase));
   {
     Mapping image = Map(bytes);

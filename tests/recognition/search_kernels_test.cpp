@@ -10,9 +10,20 @@ namespace {
 
 namespace k = lumo::kernels;
 
-// The vector loops must answer exactly like the plain ones, whatever the
-// length (tails) and wherever the first hit falls.
-TEST(SearchKernels, VectorAndPlainVersionsAgree) {
+// Every set this processor runs: the plain loops always, SSE2 where present.
+std::vector<const k::KernelSet*> RunnableSets() {
+  std::vector<const k::KernelSet*> sets = {&k::PlainKernels()};
+  if (k::ProcessorHasSse2() && k::Sse2Kernels() != nullptr) sets.push_back(k::Sse2Kernels());
+  return sets;
+}
+
+// Both sets must answer exactly like the definition on the same data,
+// whatever the length (tails) and wherever the first hit falls.
+TEST(SearchKernels, EverySetAnswersLikeTheDefinition) {
+  const std::vector<const k::KernelSet*> sets = RunnableSets();
+#if defined(__i386__) || defined(__x86_64__)
+  ASSERT_EQ(sets.size(), 2u) << "an x86 processor without SSE2 runs no test of the SSE2 loops";
+#endif
   lumo_test::Lcg rng(5);
   for (int round = 0; round < 4000; ++round) {
     const int64_t n = rng.Below(40);
@@ -21,22 +32,36 @@ TEST(SearchKernels, VectorAndPlainVersionsAgree) {
       a[size_t(i)] = (rng.Next() & 0x080808) | (rng.Below(4) == 0 ? 0xFF000000u : 0);
       b[size_t(i)] = rng.Next() & 0x080808;
     }
+    std::vector<uint32_t> c(b.rbegin(), b.rend());
     const uint32_t key = rng.Next() & 0x181818;
     const uint32_t tol = uint32_t(rng.Below(4) * 8 + rng.Below(2));
-    int64_t expectNear = n;
-    for (int64_t i = 0; i < n && expectNear == n; ++i)
-      if (k::NearWord(a[size_t(i)], key, tol)) expectNear = i;
-    EXPECT_EQ(k::FindNearScalar(a.data(), n, key, tol), expectNear);
-    EXPECT_EQ(k::FindNear(a.data(), n, key, tol), expectNear);
-    EXPECT_EQ(k::FindEqual(a.data(), n, a[size_t(n / 2)]), k::FindEqualScalar(a.data(), n, a[size_t(n / 2)]));
-    EXPECT_EQ(k::FindEqualPair(a.data(), b.data(), n), k::FindEqualPairScalar(a.data(), b.data(), n));
-    std::vector<uint32_t> c(b.rbegin(), b.rend());
-    int64_t expectUnlike = n;
-    for (int64_t i = 0; i < n && expectUnlike == n; ++i)
-      if (a[size_t(i)] == b[size_t(i)] && a[size_t(i)] != c[size_t(i)]) expectUnlike = i;
-    EXPECT_EQ(k::FindEqualPairUnlike(a.data(), b.data(), c.data(), n), expectUnlike);
-    EXPECT_EQ(k::FindEqualPairUnlikeScalar(a.data(), b.data(), c.data(), n), expectUnlike);
+    const uint32_t equalKey = a[size_t(n / 2)];
+    int64_t expectNear = n, expectEqual = n, expectPair = n, expectUnlike = n;
+    for (int64_t i = n - 1; i >= 0; --i) {
+      const uint32_t ai = a[size_t(i)], bi = b[size_t(i)], ci = c[size_t(i)];
+      if (k::NearWord(ai, key, tol)) expectNear = i;
+      if (ai == equalKey) expectEqual = i;
+      if (ai == bi) expectPair = i;
+      if (ai == bi && ai != ci) expectUnlike = i;
+    }
+    for (const k::KernelSet* set : sets) {
+      SCOPED_TRACE(set->name);
+      EXPECT_EQ(set->findNear(a.data(), n, key, tol), expectNear);
+      EXPECT_EQ(set->findEqual(a.data(), n, equalKey), expectEqual);
+      EXPECT_EQ(set->findEqualPair(a.data(), b.data(), n), expectPair);
+      EXPECT_EQ(set->findEqualPairUnlike(a.data(), b.data(), c.data(), n), expectUnlike);
+    }
   }
+}
+
+// The searches use one set for good: SSE2 exactly when the processor has it.
+TEST(SearchKernels, TheActiveSetFollowsTheProcessor) {
+  const k::KernelSet& active = k::ActiveKernels();
+  EXPECT_EQ(&active, &k::ActiveKernels());
+  if (k::ProcessorHasSse2() && k::Sse2Kernels() != nullptr)
+    EXPECT_EQ(&active, k::Sse2Kernels());
+  else
+    EXPECT_EQ(&active, &k::PlainKernels());
 }
 
 TEST(SearchKernels, ToleranceAtTheChannelLimits) {
@@ -44,10 +69,16 @@ TEST(SearchKernels, ToleranceAtTheChannelLimits) {
   EXPECT_FALSE(k::NearWord(0xF8F8F8, 0xFFFFFF, 6));
   EXPECT_TRUE(k::NearWord(0x000000, 0x505050, 80));
   EXPECT_FALSE(k::NearWord(0x000000, 0x510000, 80));
-  const uint32_t row[] = {0x000000, 0x510000, 0x005100, 0x505050};
-  EXPECT_EQ(k::FindNear(row, 4, 0, 80), 0);
-  EXPECT_EQ(k::FindNear(row + 1, 3, 0, 80), 2);
-  EXPECT_EQ(k::FindNearScalar(row + 1, 3, 0, 80), 2);
+  const uint32_t row[] = {0x000000, 0x510000, 0x005100, 0x505050, 0x510000, 0x510000,
+                          0x510000, 0x510000, 0x510000, 0x510000, 0x510000, 0xFFB0B0};
+  for (const k::KernelSet* set : RunnableSets()) {
+    SCOPED_TRACE(set->name);
+    EXPECT_EQ(set->findNear(row, 12, 0, 80), 0);
+    EXPECT_EQ(set->findNear(row + 1, 11, 0, 80), 2);
+    // Within the vector loop's full blocks, not only in its tail.
+    EXPECT_EQ(set->findNear(row + 4, 8, 0xFFFFFF, 0x4F), 7);
+    EXPECT_EQ(set->findNear(row + 4, 8, 0xFFFFFF, 0x4E), 8);
+  }
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ int main() {
     return 2;
   }
 
-  lumo_test::ReportedWindowsVersion version(win7 ? L"win7" : L"winxp64");
+  // XP is "winxp64" to a 64-bit prefix, "winxp" to a 32-bit one.
+  const wchar_t* xp = sizeof(void*) == 8 ? L"winxp64" : L"winxp";
+  lumo_test::ReportedWindowsVersion version(win7 ? L"win7" : xp);
   lumo_test::StandInOptions standIn;
   standIn.scenario = text.str();
   standIn.win7Console = win7;

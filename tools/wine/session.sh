@@ -12,7 +12,8 @@
 # is created once and reused. With --name NAME first, a second session of the
 # same build tree (BUILD_DIR/wine-session-NAME, BUILD_DIR/wineprefix-NAME):
 # its own display, wineserver and registry, so two tests can run side by side
-# without seeing each other's windows.
+# without seeing each other's windows. LUMO_WINE_ARCH=win32 in the environment
+# gives a 32-bit session (only where a 32-bit Wine is installed).
 set -euo pipefail
 
 name=
@@ -26,10 +27,19 @@ shift 2
 
 state=$build/wine-session${name:+-$name}
 export WINEPREFIX=$build/wineprefix${name:+-$name}
-export WINELOADER=/usr/lib/wine/wine64
-export WINESERVER=/usr/lib/wine/wineserver64
+if [[ ${LUMO_WINE_ARCH:-win64} == win32 ]]; then
+  # The 32-bit Wine of the emulated test machine (scripts/vm32/): a 32-bit
+  # prefix, as a player's 32-bit Windows.
+  export WINELOADER=/usr/lib/wine/wine
+  export WINESERVER=/usr/lib/wine/wineserver32
+  [[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver64
+  export WINEARCH=win32
+else
+  export WINELOADER=/usr/lib/wine/wine64
+  export WINESERVER=/usr/lib/wine/wineserver64
+  export WINEARCH=win64
+fi
 export WINEDEBUG=-all
-export WINEARCH=win64
 # No Mono or Gecko install prompts (the tests need neither), and no debugger
 # that would hold a crashed test until its time-out.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
