@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the configurations and runs the tests.
 #
-#   scripts/test.sh            every layer: native, wine and e2e, then win32
+#   scripts/test.sh            the layers CI runs: native, wine and e2e
 #   scripts/test.sh native     one layer only (likewise wine, e2e, win32)
+#   scripts/test.sh 'native|win32'   several layers
 #
 # Build trees: build/native (Linux), build/win64 (MinGW x86_64, run under
 # Wine), build/win32 (MinGW i686 release, built and checked; this host runs
@@ -15,7 +16,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 build=${LUMO_BUILD_DIR:-$root/build}
-layers=${1:-native|wine|e2e|win32}
+layers=${1:-native|wine|e2e}
 
 configure() {
   local dir=$1
