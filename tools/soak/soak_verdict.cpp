@@ -100,10 +100,12 @@ std::vector<size_t> UsualThreadSamples(const std::vector<Sample>& samples, size_
 
 namespace {
 
-// A count's level over the samples at `indexes`: their lower median, or
-// with `lowest` their lowest reading. kNotAvailable if any has no reading.
-int64_t CountLevel(const std::vector<Sample>& samples, const std::vector<size_t>& indexes,
-                   int64_t Figures::*field, bool lowest) {
+enum class Pick { kLowest, kLowerMedian, kUpperMedian };
+
+// A figure's level over the samples at `indexes`, as `pick` says;
+// kNotAvailable if any has no reading.
+int64_t LevelAt(const std::vector<Sample>& samples, const std::vector<size_t>& indexes,
+                int64_t Figures::*field, Pick pick) {
   std::vector<int64_t> values;
   for (size_t i : indexes) {
     const int64_t value = samples[i].figures.*field;
@@ -112,7 +114,12 @@ int64_t CountLevel(const std::vector<Sample>& samples, const std::vector<size_t>
   }
   if (values.empty()) return kNotAvailable;
   std::sort(values.begin(), values.end());
-  return lowest ? values.front() : values[(values.size() - 1) / 2];
+  switch (pick) {
+    case Pick::kLowest: return values.front();
+    case Pick::kLowerMedian: return values[(values.size() - 1) / 2];
+    case Pick::kUpperMedian: return values[values.size() / 2];
+  }
+  return kNotAvailable;
 }
 
 }  // namespace
@@ -127,13 +134,15 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
   const size_t lastWindow = samples.size() - summary.window;
 
   // The counts' windows: the first and last quarter of the samples taken
-  // with the usual number of threads, each at least half the fewest.
+  // with the usual number of threads, each at least the fewest where there
+  // are enough of them for two, and never fewer than half the fewest.
   const std::vector<size_t> usual =
       judgeable ? UsualThreadSamples(samples, firstAfterLap, &summary.usualThreads)
                 : std::vector<size_t>();
   const size_t fewestCounts = std::max<size_t>(fewest / 2, 1);
   const bool countsJudgeable = usual.size() >= 2 * fewestCounts;
-  summary.countWindow = countsJudgeable ? std::max(fewestCounts, usual.size() / 4) : 0;
+  summary.countWindow =
+      countsJudgeable ? std::max(usual.size() / 4, std::min(fewest, usual.size() / 2)) : 0;
   const std::vector<size_t> firstCounts(usual.begin(),
                                         usual.begin() + long(summary.countWindow));
   const std::vector<size_t> lastCounts(usual.end() - long(summary.countWindow), usual.end());
@@ -145,17 +154,17 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
     row.start = start.*rule.field;
     const bool count = rule.rule == Rule::kNoGrowth;
     if (count && countsJudgeable) {
-      row.afterFirstLap = CountLevel(samples, firstCounts, rule.field, false);
-      row.end = CountLevel(samples, lastCounts, rule.field, true);
+      row.afterFirstLap = LevelAt(samples, firstCounts, rule.field, Pick::kUpperMedian);
+      row.end = LevelAt(samples, lastCounts, rule.field, Pick::kLowerMedian);
     } else if (judgeable && !count) {
       row.afterFirstLap = Level(samples, firstAfterLap, summary.window, rule.field);
       std::vector<size_t> last;
       for (size_t i = lastWindow; i < samples.size(); ++i) last.push_back(i);
       // Memory in flight (a capture's buffer) lifts readings; a leak lifts
       // every reading after it, so the end is the window's lowest reading.
-      row.end = rule.rule == Rule::kGrowthPercent ? CountLevel(samples, last, rule.field, true)
-                                                  : Level(samples, lastWindow, summary.window,
-                                                          rule.field);
+      row.end = rule.rule == Rule::kGrowthPercent
+                    ? LevelAt(samples, last, rule.field, Pick::kLowest)
+                    : Level(samples, lastWindow, summary.window, rule.field);
     }
     const bool available = row.afterFirstLap != kNotAvailable && row.end != kNotAvailable;
     if (rule.rule == Rule::kReport) {

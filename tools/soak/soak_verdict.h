@@ -16,13 +16,14 @@
 // fell on would decide the verdict. So a count is read only at the samples
 // taken with the run's usual number of threads (the most common count after
 // the first lap, the same before and after the other counts were read). Of
-// those, the first quarter gives the level after the first lap (their lower
-// median) and the last quarter the end (their lowest reading): a capture or
-// a hand-over in flight lifts or lowers a few readings, a leak lifts every
-// reading after it. Memory is read over every sample of the window, the
-// same way (the lower median of the first, the lowest reading of the last):
-// it moves with work in flight by whole buffers (a capture's pixels, a
-// pooled buffer, some 3 MB a step under Wine), and its rule allows for them.
+// those, the first quarter gives the level after the first lap and the last
+// quarter the end, each their median (the upper one of the first, the lower
+// one of the last): a capture in flight lifts and a hand-over lowers a
+// minority of readings on either side, a leak lifts every reading after it.
+// Memory is read over every sample of the window (the lower median of the
+// first, the lowest reading of the last): it moves with work in flight by
+// whole buffers (a capture's pixels, a pooled buffer, some 3 MB a step under
+// Wine), and its rule allows for them.
 #pragma once
 
 #include <cstddef>

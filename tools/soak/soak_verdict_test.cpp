@@ -120,15 +120,22 @@ TEST(SoakVerdict, CountsAreComparedAtTheUsualNumberOfThreads) {
 }
 
 TEST(SoakVerdict, ACountFallingOrRisingAtAFewReadingsIsNoGrowth) {
-  // A hand-over lowers one reading of the first window, captures in flight
-  // lift all but one of the last; a count lifted at every reading has grown.
-  std::vector<Sample> samples = SteadyRun(14);
-  samples[2].figures.fds = 58;
-  for (size_t i = 10; i < 13; ++i) samples[i].figures.fds = 64;
-  EXPECT_FALSE(Row(lumo_soak::Summarise(Steady(), samples, 2, TestLimits()), "open fds").failed);
+  // 18 samples after the first lap, windows of 6 (the fewest). Hand-overs
+  // lower half the readings of the first window (seen under Wine:
+  // 38, 39, 38, 39, 38, 39 system handles right after the lap, 39 later),
+  // captures in flight lift three of the last; a count lifted at most
+  // readings has grown.
+  std::vector<Sample> samples = SteadyRun(20);
+  lumo_soak::Limits limits = TestLimits();
+  limits.window = 6;
+  for (size_t i : {2, 4, 6}) samples[i].figures.fds = 59;
+  for (size_t i : {14, 16, 18}) samples[i].figures.fds = 64;
+  lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 2, limits);
+  EXPECT_EQ(summary.countWindow, 6u);
+  EXPECT_FALSE(Row(summary, "open fds").failed) << Row(summary, "open fds").verdict;
 
-  samples[13].figures.fds = 61;
-  const SummaryRow fds = Row(lumo_soak::Summarise(Steady(), samples, 2, TestLimits()), "open fds");
+  for (size_t i : {15, 17}) samples[i].figures.fds = 61;
+  const SummaryRow fds = Row(lumo_soak::Summarise(Steady(), samples, 2, limits), "open fds");
   EXPECT_TRUE(fds.failed);
   EXPECT_EQ(fds.afterFirstLap, 60);
   EXPECT_EQ(fds.end, 61);
