@@ -61,19 +61,6 @@ const std::vector<FigureRule>& FigureRules() {
   return rules;
 }
 
-int64_t Level(const std::vector<Sample>& samples, size_t from, size_t count,
-              int64_t Figures::*field) {
-  if (count == 0 || from + count > samples.size()) return kNotAvailable;
-  std::vector<int64_t> values;
-  for (size_t i = from; i < from + count; ++i) {
-    const int64_t value = samples[i].figures.*field;
-    if (value == kNotAvailable) return kNotAvailable;
-    values.push_back(value);
-  }
-  std::nth_element(values.begin(), values.begin() + long((count - 1) / 2), values.end());
-  return values[(count - 1) / 2];
-}
-
 std::vector<size_t> UsualThreadSamples(const std::vector<Sample>& samples, size_t from,
                                        int64_t* threads) {
   std::map<int64_t, size_t> seen;
@@ -122,6 +109,13 @@ int64_t LevelAt(const std::vector<Sample>& samples, const std::vector<size_t>& i
   return kNotAvailable;
 }
 
+// The indexes [from, from + count).
+std::vector<size_t> Span(size_t from, size_t count) {
+  std::vector<size_t> indexes;
+  for (size_t i = from; i < from + count; ++i) indexes.push_back(i);
+  return indexes;
+}
+
 }  // namespace
 
 Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size_t firstAfterLap,
@@ -157,14 +151,12 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
       row.afterFirstLap = LevelAt(samples, firstCounts, rule.field, Pick::kUpperMedian);
       row.end = LevelAt(samples, lastCounts, rule.field, Pick::kLowerMedian);
     } else if (judgeable && !count) {
-      row.afterFirstLap = Level(samples, firstAfterLap, summary.window, rule.field);
-      std::vector<size_t> last;
-      for (size_t i = lastWindow; i < samples.size(); ++i) last.push_back(i);
+      row.afterFirstLap = LevelAt(samples, Span(firstAfterLap, summary.window), rule.field,
+                                  Pick::kLowerMedian);
       // Memory in flight (a capture's buffer) lifts readings; a leak lifts
       // every reading after it, so the end is the window's lowest reading.
-      row.end = rule.rule == Rule::kGrowthPercent
-                    ? LevelAt(samples, last, rule.field, Pick::kLowest)
-                    : Level(samples, lastWindow, summary.window, rule.field);
+      row.end = LevelAt(samples, Span(lastWindow, summary.window), rule.field,
+                        rule.rule == Rule::kGrowthPercent ? Pick::kLowest : Pick::kLowerMedian);
     }
     const bool available = row.afterFirstLap != kNotAvailable && row.end != kNotAvailable;
     if (rule.rule == Rule::kReport) {
@@ -195,7 +187,7 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
     } else {
       row.verdict = "ok (bound " + std::to_string(limits.threadBound) + ")";
       for (size_t i = firstAfterLap; i + fewest <= samples.size(); ++i) {
-        const int64_t level = Level(samples, i, fewest, rule.field);
+        const int64_t level = LevelAt(samples, Span(i, fewest), rule.field, Pick::kLowerMedian);
         if (level != kNotAvailable && level > limits.threadBound) {
           row.failed = true;
           row.verdict = "ABOVE its bound " + std::to_string(limits.threadBound) + ": " +

@@ -104,11 +104,6 @@ struct SummaryRow {
   bool failed = false;
 };
 
-// The level (lower median) of samples [from, from + count); kNotAvailable
-// if any of them has no reading.
-int64_t Level(const std::vector<Sample>& samples, size_t from, size_t count,
-              int64_t Figures::*field);
-
 // The indexes of the samples from `from` on taken with the usual number of
 // threads: the most common count among the steady samples from `from` on
 // (the fewer threads on a tie), and that count through `threads`.
