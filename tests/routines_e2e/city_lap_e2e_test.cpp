@@ -219,12 +219,8 @@ TEST_P(CityLapE2E, OneLapLogsEachTaskAndActsWhereTheConsoleFindsItsTargets) {
   if (!difference.empty()) ADD_FAILURE() << difference;
 }
 
-// Wine's name for XP: the 64-bit edition in a 64-bit prefix, XP itself in the
-// 32-bit one of the release's run.
-constexpr const wchar_t* kXpVersion = sizeof(void*) == 8 ? L"winxp64" : L"winxp";
-
 INSTANTIATE_TEST_SUITE_P(BothConsoles, CityLapE2E,
-                         ::testing::Values(Console{kXpVersion, ConsoleVariant::XP, "XP"},
+                         ::testing::Values(Console{lumo_test::kXpVersion, ConsoleVariant::XP, "XP"},
                                            Console{L"win7", ConsoleVariant::Win7, "WIN7+"}),
                          [](const ::testing::TestParamInfo<Console>& info) {
                            return std::string(info.param.variant == ConsoleVariant::XP ? "Xp"

@@ -14,7 +14,11 @@
 
 namespace lumo_test {
 
-// Makes Wine report a Windows version ("winxp64", "win7", ...) to
+// Wine's name for XP: the 64-bit edition in a 64-bit prefix, XP itself in
+// the 32-bit one of the release's run.
+constexpr const wchar_t* kXpVersion = sizeof(void*) == 8 ? L"winxp64" : L"winxp";
+
+// Makes Wine report a Windows version (kXpVersion, "win7", ...) to
 // assistant.exe alone while it lives; the version chooses the console.
 class ReportedWindowsVersion {
  public:

@@ -27,10 +27,6 @@ namespace {
 
 const char kHandOverLine[] = "]悬赏任务中";
 
-bool UnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 void Print(const std::string& utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fputc('\n', stdout);
@@ -65,9 +61,7 @@ int main() {
     return 2;
   }
 
-  // XP is "winxp64" to a 64-bit prefix, "winxp" to a 32-bit one.
-  const wchar_t* xp = sizeof(void*) == 8 ? L"winxp64" : L"winxp";
-  lumo_test::ReportedWindowsVersion version(win7 ? L"win7" : xp);
+  lumo_test::ReportedWindowsVersion version(win7 ? L"win7" : lumo_test::kXpVersion);
   lumo_test::StandInOptions standIn;
   standIn.scenario = text.str();
   standIn.win7Console = win7;
@@ -94,7 +88,7 @@ int main() {
   // Under Wine the process's CPU time comes from the Linux side: Wine's
   // GetProcessTimes leaves out threads that have ended.
   int unixPid = 0;
-  if (UnderWine())
+  if (lumo_soak::UnderWine())
     lumo_test::WaitUntil(
         [&] { return (unixPid = lumo_soak::FindUnixProcess("assistant.exe")) != 0; }, 10000);
   HANDLE process = run.standIn().process();

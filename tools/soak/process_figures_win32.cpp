@@ -192,6 +192,10 @@ int64_t WindowsOf(DWORD pid) {
 
 }  // namespace
 
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 int FindUnixProcess(const std::string& exeName) {
   wchar_t prefix[MAX_PATH] = {};
   if (GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH) == 0) return 0;

@@ -11,6 +11,9 @@
 
 namespace lumo_soak {
 
+// Whether this program runs under Wine.
+bool UnderWine();
+
 // The Linux process id of the Wine process whose command line names
 // `exeName` and whose environment holds this process's WINEPREFIX (other
 // Wine sessions may run the same program at the same time); the newest when

@@ -127,10 +127,6 @@ int64_t RunningChainThreads() {
          lumo::kMaxIdleWorkers;
 }
 
-bool UnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 // The console's log list, read from the first line not yet read.
 class LogReader {
  public:
@@ -300,7 +296,7 @@ int main() {
   HANDLE process = run.standIn().process();
   // Under Wine the memory figures come from the Linux side only.
   int unixPid = 0;
-  if (UnderWine() &&
+  if (lumo_soak::UnderWine() &&
       !lumo_test::WaitUntil(
           [&] { return (unixPid = lumo_soak::FindUnixProcess("assistant.exe")) != 0; }, 10000)) {
     std::fprintf(stderr, "soak: the assistant's Wine process is not in /proc\n");
