@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "console/console_win32.h"
@@ -48,7 +49,8 @@ class SettingsFileTest : public ::testing::Test {
   ConsoleWindow& Open(ConsoleVariant variant) {
     Close();
     console = ConsoleWindow::Create(variant);
-    EXPECT_NE(console, nullptr);
+    // The test cannot go on without its console: end it here, as a failure.
+    if (!console) throw std::runtime_error("the console window was not created");
     return *console;
   }
   void Close() {

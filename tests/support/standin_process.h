@@ -63,13 +63,15 @@ class StandIn {
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
 
-  // Starts the stand-in and waits until its game window is shown.
-  bool Start(const StandInOptions& options, unsigned timeoutMs = 20000);
+  // Starts the stand-in and waits until its game window is shown. The wait
+  // only bounds a failure: a new process takes tens of seconds to show its
+  // windows on a loaded or emulated machine.
+  bool Start(const StandInOptions& options, unsigned timeoutMs = 60000);
   // Starts the program `exe` (with `arguments`) and runs the stand-in inside
   // its process, loaded as game_standin_inject.dll: under Wine that program
   // can then capture the game window. options.inProcess is ignored.
   bool StartInside(const std::wstring& exe, const std::wstring& arguments,
-                   const StandInOptions& options, unsigned timeoutMs = 20000);
+                   const StandInOptions& options, unsigned timeoutMs = 60000);
   void Stop();
 
   HWND host() const { return host_; }
