@@ -1,5 +1,6 @@
 #include "tests/support/assistant_run.h"
 
+#include <cstdio>
 #include <cwchar>
 
 #include "console/console_layout.h"
@@ -22,6 +23,18 @@ std::string ToAnsi(const std::string& utf8) {
   if (size > 0)
     WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), &out[0], size, nullptr, nullptr);
   return out;
+}
+
+// A new folder of the run's own. A run that was killed leaves its folder
+// behind, and a new Wine session hands out the same process ids again: the
+// next name is taken while one exists. Empty when none can be made.
+std::wstring NewFolder(const std::wstring& stem) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring folder = TempFilePath(stem);
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  return std::wstring();
 }
 
 std::string WindowText(HWND window) {
@@ -109,19 +122,30 @@ bool AssistantRun::Start(const StandInOptions& standIn, const AssistantOptions& 
                          unsigned timeoutMs) {
   // The assistant runs from a folder of its own with its settings file
   // beside it, so runs in two Wine sessions at once share no file.
-  folder_ = TempFilePath(L"lumo-assistant");
-  const std::wstring exe = folder_ + L"\\assistant.exe";
-  if (!CreateDirectoryW(folder_.c_str(), nullptr) ||
-      !CopyFileW((ExecutableDirectory() + L"assistant.exe").c_str(), exe.c_str(), FALSE))
+  folder_ = NewFolder(L"lumo-assistant");
+  if (folder_.empty()) {
+    std::fprintf(stderr, "assistant run: no folder (error %lu)\n", GetLastError());
     return false;
-  if (!WriteSettingsFile(folder_ + L"\\Lumo_or.ini", options)) return false;
-  if (!standIn_.StartInside(exe, L"", standIn, timeoutMs)) return false;
+  }
+  const std::wstring exe = folder_ + L"\\assistant.exe";
+  if (!CopyFileW((ExecutableDirectory() + L"assistant.exe").c_str(), exe.c_str(), FALSE)) {
+    std::fprintf(stderr, "assistant run: cannot copy the assistant (error %lu)\n", GetLastError());
+    return false;
+  }
+  if (!WriteSettingsFile(folder_ + L"\\Lumo_or.ini", options)) {
+    std::fprintf(stderr, "assistant run: cannot write its settings file\n");
+    return false;
+  }
+  if (!standIn_.StartInside(exe, L"", standIn, timeoutMs)) {
+    std::fprintf(stderr, "assistant run: the assistant did not show the stand-in's windows\n");
+    return false;
+  }
   const DWORD pid = GetProcessId(standIn_.process());
   const std::string xp = lumo::ConsoleTitle(lumo::ConsoleVariant::XP);
   const std::string win7 = lumo::ConsoleTitle(lumo::ConsoleVariant::Win7);
   // The console, once its first game window search has ended and reported
   // the game window's size.
-  return WaitUntil(
+  const bool ready = WaitUntil(
       [&] {
         console_ = nullptr;
         for (HWND w = FindWindowW(L"LumoConsoleWindow", nullptr); w != nullptr;
@@ -138,6 +162,8 @@ bool AssistantRun::Start(const StandInOptions& standIn, const AssistantOptions& 
         return false;
       },
       timeoutMs);
+  if (!ready) std::fprintf(stderr, "assistant run: its console did not report the game window\n");
+  return ready;
 }
 
 HWND AssistantRun::Control(const std::string& name) const {

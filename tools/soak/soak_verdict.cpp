@@ -151,12 +151,19 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
       row.afterFirstLap = LevelAt(samples, firstCounts, rule.field, Pick::kUpperMedian);
       row.end = LevelAt(samples, lastCounts, rule.field, Pick::kLowerMedian);
     } else if (judgeable && !count) {
-      row.afterFirstLap = LevelAt(samples, Span(firstAfterLap, summary.window), rule.field,
-                                  Pick::kLowerMedian);
+      // Judged memory is read like the counts where they can be compared: a
+      // thread that lives through the last window (a step outlasting its
+      // period, a worker waiting for the next) holds its stack and Wine's
+      // per-thread state, a step of some 3 MB.
+      const bool memory = rule.rule == Rule::kGrowthPercent;
+      const bool atUsualThreads = memory && countsJudgeable;
+      const std::vector<size_t> first =
+          atUsualThreads ? firstCounts : Span(firstAfterLap, summary.window);
+      const std::vector<size_t> last = atUsualThreads ? lastCounts : Span(lastWindow, summary.window);
+      row.afterFirstLap = LevelAt(samples, first, rule.field, Pick::kLowerMedian);
       // Memory in flight (a capture's buffer) lifts readings; a leak lifts
       // every reading after it, so the end is the window's lowest reading.
-      row.end = LevelAt(samples, Span(lastWindow, summary.window), rule.field,
-                        rule.rule == Rule::kGrowthPercent ? Pick::kLowest : Pick::kLowerMedian);
+      row.end = LevelAt(samples, last, rule.field, memory ? Pick::kLowest : Pick::kLowerMedian);
     }
     const bool available = row.afterFirstLap != kNotAvailable && row.end != kNotAvailable;
     if (rule.rule == Rule::kReport) {

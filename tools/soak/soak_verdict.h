@@ -20,10 +20,11 @@
 // quarter the end, each their median (the upper one of the first, the lower
 // one of the last): a capture in flight lifts and a hand-over lowers a
 // minority of readings on either side, a leak lifts every reading after it.
-// Memory is read over every sample of the window (the lower median of the
-// first, the lowest reading of the last): it moves with work in flight by
-// whole buffers (a capture's pixels, a pooled buffer, some 3 MB a step under
-// Wine), and its rule allows for them.
+// Memory is read at the same samples (the lower median of the first window,
+// the lowest reading of the last; over every sample of the windows where
+// the counts cannot be compared): a thread brings its stack with it, and
+// memory moves with work in flight by whole buffers (a capture's pixels, a
+// pooled buffer, some 3 MB a step under Wine), which its rule allows for.
 #pragma once
 
 #include <cstddef>

@@ -188,6 +188,29 @@ TEST(SoakVerdict, MemoryInFlightAtMostReadingsOfTheLastWindowIsNoGrowth) {
   EXPECT_TRUE(Row(lumo_soak::Summarise(Steady(), samples, 2, limits), "committed MB").failed);
 }
 
+TEST(SoakVerdict, MemoryIsComparedAtTheUsualNumberOfThreads) {
+  // Seen under Wine on a loaded machine: a worker started while two steps
+  // overlapped lives through the last window, and its stack lifts committed
+  // memory by a step (28.7 -> 31.7 MB with threads 6 -> 7): not growth.
+  std::vector<Sample> samples = SteadyRun(20);
+  for (Sample& s : samples) s.figures.committedBytes = int64_t(28) << 20;
+  for (size_t i = 14; i < 20; ++i) {
+    samples[i].figures.threads = 21;
+    samples[i].figures.committedBytes = int64_t(31) << 20;
+  }
+  lumo_soak::Limits limits = TestLimits();
+  limits.window = 6;
+  limits.bufferMB = 2.3;
+  lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 2, limits);
+  EXPECT_FALSE(Row(summary, "committed MB").failed) << Row(summary, "committed MB").verdict;
+  EXPECT_EQ(Row(summary, "committed MB").end, int64_t(28) << 20);
+
+  // A leak shows at the usual number of threads too.
+  for (size_t i = 8; i < 14; ++i) samples[i].figures.committedBytes = int64_t(31) << 20;
+  summary = lumo_soak::Summarise(Steady(), samples, 2, limits);
+  EXPECT_TRUE(Row(summary, "committed MB").failed);
+}
+
 TEST(SoakVerdict, ThreadsHeldAboveTheBoundFailEvenWhenTheEndIsBackDown) {
   std::vector<Sample> samples = SteadyRun(15);
   samples[6].figures.threads = 31;  // one reading: steps overlapping
