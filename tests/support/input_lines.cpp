@@ -19,10 +19,6 @@ int Y(const Recorded& r) { return int16_t((r.lParam >> 16) & 0xFFFF); }
 // Drags hold the button 200 ms; timer granularity may shorten what the
 // record shows by a few milliseconds.
 constexpr unsigned long kDragHoldMs = 190;
-// A gesture's button comes up within moments of going down, even when the
-// step that made it shared the moment with another step (their gestures
-// interleave) on a loaded machine.
-constexpr unsigned long kGestureSpanMs = 5000;
 
 }  // namespace
 
@@ -84,8 +80,6 @@ std::vector<std::string> InputLines(const std::vector<Recorded>& record) {
     if (r.message == WM_MOUSEMOVE && (r.wParam & MK_LBUTTON) == 0) continue;
     const Recorded* before = previous;
     previous = &r;
-    // Gestures end within moments; an older one still open is left as it is.
-    auto recent = [&](const OpenGesture& g) { return r.ms - g.down->ms <= kGestureSpanMs; };
 
     if (r.posted && r.message == WM_LBUTTONDOWN) {
       open.push_back({lines.size(), &r});
@@ -96,7 +90,7 @@ std::vector<std::string> InputLines(const std::vector<Recorded>& record) {
       // The newest gesture without a move takes it (a click's button comes
       // up where it went down, a drag's where it moved).
       auto g = std::find_if(open.rbegin(), open.rend(),
-                            [&](const OpenGesture& o) { return !o.move && recent(o); });
+                            [](const OpenGesture& o) { return !o.move; });
       if (g != open.rend()) {
         g->move = &r;
         continue;
@@ -104,7 +98,7 @@ std::vector<std::string> InputLines(const std::vector<Recorded>& record) {
     }
     if (r.posted && r.message == WM_LBUTTONDBLCLK) {
       auto c = std::find_if(clicks.rbegin(), clicks.rend(), [&](const OpenGesture& o) {
-        return o.down->lParam == r.lParam && recent(o);
+        return o.down->lParam == r.lParam;
       });
       if (c != clicks.rend()) {
         OpenGesture reopened = *c;
@@ -119,13 +113,12 @@ std::vector<std::string> InputLines(const std::vector<Recorded>& record) {
       // here; else a drag: the newest whose held move came here, the button
       // held at least the drags' hold.
       auto g = std::find_if(open.rbegin(), open.rend(), [&](const OpenGesture& o) {
-        return !o.move && o.down->lParam == r.lParam && recent(o);
+        return !o.move && o.down->lParam == r.lParam;
       });
       bool drag = false;
       if (g == open.rend()) {
         g = std::find_if(open.rbegin(), open.rend(), [&](const OpenGesture& o) {
-          return o.move && o.move->lParam == r.lParam && recent(o) &&
-                 r.ms >= o.move->ms + kDragHoldMs;
+          return o.move && o.move->lParam == r.lParam && r.ms >= o.move->ms + kDragHoldMs;
         });
         drag = true;
       }
