@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "console/debug_report_win32.h"
 #include "startup/host_window_win32.h"
 
 namespace lumo {
@@ -47,7 +48,9 @@ HICON SmallIconOf(HWND window) {
 void ShowAtIconFlags() {
   tray.trayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   Shell_NotifyIconW(NIM_DELETE, &tray.trayIconData);
-  Shell_NotifyIconW(NIM_ADD, &tray.trayIconData);
+  if (!Shell_NotifyIconW(NIM_ADD, &tray.trayIconData)) {
+    ReportFailedCall("Shell_NotifyIcon (tray icon added again)");
+  }
 }
 
 void CentreOnScreen(HWND window) {
@@ -93,13 +96,17 @@ bool AddTrayIcon(HWND owner, const std::string& tip, const std::string& balloonT
   data.hIcon = SmallIconOf(owner);
   CopyText(data.szTip, sizeof data.szTip / sizeof data.szTip[0], tip);
   const bool added = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  if (!added) ReportFailedCall("Shell_NotifyIcon (tray icon)");
 
   data.uFlags = balloonFlags;  // NIF_INFO: the balloon only
   CopyText(data.szInfo, sizeof data.szInfo / sizeof data.szInfo[0], balloonText);
   CopyText(data.szInfoTitle, sizeof data.szInfoTitle / sizeof data.szInfoTitle[0], balloonTitle);
   data.uTimeout = 0;
   data.dwInfoFlags = NIIF_INFO;
-  Shell_NotifyIconW(NIM_MODIFY, &data);
+  // Without the icon the balloon fails too; only the first fault is told.
+  if (!Shell_NotifyIconW(NIM_MODIFY, &data) && added) {
+    ReportFailedCall("Shell_NotifyIcon (tray balloon)");
+  }
   tray.trayIconShown = true;
   return added;
 }

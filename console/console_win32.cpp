@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "console/debug_report_win32.h"
 #include "engine/log_lines.h"
 #include "gamewindow/game_window_win32.h"
 #include "startup/host_window_win32.h"
@@ -194,9 +195,10 @@ void ConsoleWindow::CreateControls() {
   }
 
   const auto& all = ConsoleControls();
+  controls_.assign(all.size(), nullptr);
   ControlKind previous = ControlKind::Tab;
   const char* previousGroup = nullptr;
-  for (size_t i = 0; i < all.size() && i < 128; ++i) {
+  for (size_t i = 0; i < all.size(); ++i) {
     const ControlDef& def = all[i];
     ControlRect r = PlacedRect(def, variant_);
     // Radio buttons that follow each other in one box (or outside boxes)
@@ -211,6 +213,7 @@ void ConsoleWindow::CreateControls() {
                                    height, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
                                    instance, nullptr);
+    if (!control) ReportFailedCall("CreateWindowEx (console control)");
     controls_[i] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (def.checked) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
@@ -245,7 +248,12 @@ void ConsoleWindow::CreateControls() {
 
 HWND ConsoleWindow::Control(const std::string& name) const {
   int index = ControlIndex(name);
-  return index >= 0 && index < 128 ? controls_[index] : nullptr;
+  if (index < 0) {
+    ReportOnce("the console has no control named \"" + name + "\"");
+    return nullptr;
+  }
+  // Before the controls exist (a call during creation) there is none yet.
+  return static_cast<size_t>(index) < controls_.size() ? controls_[index] : nullptr;
 }
 
 int ConsoleWindow::CurrentPage() const {

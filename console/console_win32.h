@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/console_access.h"
 #include "console/console_layout.h"
@@ -31,6 +32,9 @@ class ConsoleWindow final : public ConsoleAccess {
   // The variant's templates, built when the window is created.
   const TemplateSet& templates() const { return templates_; }
   ConsoleVariant variant() const { return variant_; }
+  // The control of that name in the layout. A name the layout does not have
+  // is a programming error: it answers null (reads as unchecked, empty, no
+  // selection; writes go nowhere) and is reported once in the debug output.
   HWND Control(const std::string& name) const;
   int CurrentPage() const;  // 1 to 6
   void ShowPage(int page);
@@ -63,7 +67,7 @@ class ConsoleWindow final : public ConsoleAccess {
   HWND tab_ = nullptr;
   HWND balloon_ = nullptr;
   HFONT font_ = nullptr;
-  HWND controls_[128] = {};
+  std::vector<HWND> controls_;  // one per layout control, in the layout's order
 };
 
 }  // namespace lumo

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "console/debug_report_win32.h"
+
 namespace lumo {
 
 const char* const kSettingsFileName = "Lumo_or.ini";
@@ -75,9 +77,12 @@ std::string ProfileFile::Read(const std::string& section, const std::string& key
 
 void ProfileFile::Write(const std::string& section, const std::string& key,
                         const std::string& value) {
-  // A file that cannot be written is not reported.
-  WritePrivateProfileStringA(ToAnsi(section).c_str(), ToAnsi(key).c_str(),
-                             ToAnsi(value).c_str(), path_.c_str());
+  // A file that cannot be written (a read-only folder) costs the user only
+  // the remembered settings: no message, one line in the debug output.
+  if (!WritePrivateProfileStringA(ToAnsi(section).c_str(), ToAnsi(key).c_str(),
+                                  ToAnsi(value).c_str(), path_.c_str())) {
+    ReportFailedCall("WritePrivateProfileString (settings file)");
+  }
 }
 
 void ConsoleSettingsTarget::SetChecked(const std::string& control, bool checked) {

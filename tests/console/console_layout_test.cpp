@@ -20,7 +20,6 @@ TEST(ConsoleLayout, NamesAreUniqueAndPagesValid) {
       EXPECT_EQ(box->page, c.page);
     }
   }
-  EXPECT_LT(ConsoleControls().size(), 128u);  // the window keeps a fixed table of handles
 }
 
 TEST(ConsoleLayout, FreshDefaults) {

@@ -114,6 +114,24 @@ TEST_P(ConsoleTest, OpensOnDailyPageWithDefaultsAndPositions) {
   EXPECT_EQ(console->Text("选择框27"), v == ConsoleVariant::XP ? "技能2(数字键2)" : "技能2");
 }
 
+// Every row of the table is a window of its own, numbered in the table's
+// order; a name the table does not have reads as nothing and changes nothing
+// (a programming error, told once in the debug output).
+TEST_P(ConsoleTest, ControlsFollowTheTableAndAnUnknownNameReadsAsNothing) {
+  const auto& all = ConsoleControls();
+  const int firstId = GetDlgCtrlID(console->Control(all.front().name));
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(GetDlgCtrlID(console->Control(all[i].name)), firstId + static_cast<int>(i))
+        << all[i].name;
+  }
+  const std::string unknown = "选择框99";
+  EXPECT_EQ(console->Control(unknown), nullptr);
+  EXPECT_FALSE(console->IsChecked(unknown));
+  EXPECT_EQ(console->ComboIndex(unknown), -1);
+  console->SetText(unknown, "7");
+  EXPECT_EQ(console->Text(unknown), "");
+}
+
 TEST_P(ConsoleTest, BuildsItsOwnTemplateSetAtCreation) {
   const TemplateSet& set = console->templates();
   EXPECT_EQ(set.variant, GetParam());

@@ -1,9 +1,23 @@
 #include "console_model.h"
 
+#include <gtest/gtest.h>
+
 #include "console/console_layout.h"
 #include "engine/log_lines.h"
 
 namespace lumo {
+
+namespace {
+
+// A name the layout does not have is a mistake in the code under test: it
+// fails the running test (the real console reads it as unchecked or empty).
+bool Known(const std::string& control) {
+  if (FindControlDef(control)) return true;
+  ADD_FAILURE() << "the console has no control named \"" << control << "\"";
+  return false;
+}
+
+}  // namespace
 
 ConsoleModel::ConsoleModel(Runtime& runtime) : runtime_(runtime), title_(NormalTitle()) {
   for (const ControlDef& def : ConsoleControls()) {
@@ -27,19 +41,25 @@ void ConsoleModel::SetTitle(const std::string& title) {
 std::string ConsoleModel::NormalTitle() { return ConsoleTitle(ConsoleVariant::XP); }
 
 bool ConsoleModel::IsChecked(const std::string& control) {
+  if (!Known(control)) return false;
   std::lock_guard<std::mutex> lock(mutex_);
-  return checked_[control];
+  auto it = checked_.find(control);
+  return it != checked_.end() && it->second;
 }
 int ConsoleModel::ComboIndex(const std::string& control) {
+  if (!Known(control)) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = combo_.find(control);
   return it == combo_.end() ? -1 : it->second;
 }
 std::string ConsoleModel::Text(const std::string& control) {
+  if (!Known(control)) return std::string();
   std::lock_guard<std::mutex> lock(mutex_);
-  return text_[control];
+  auto it = text_.find(control);
+  return it == text_.end() ? std::string() : it->second;
 }
 void ConsoleModel::SetText(const std::string& control, const std::string& text) {
+  if (!Known(control)) return;
   std::lock_guard<std::mutex> lock(mutex_);
   text_[control] = text;
 }
@@ -79,14 +99,16 @@ void ConsoleModel::SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) {
 }
 
 void ConsoleModel::SetChecked(const std::string& control, bool checked) {
+  if (!Known(control)) return;
   std::lock_guard<std::mutex> lock(mutex_);
   checked_[control] = checked;
 }
 int ConsoleModel::ComboItemCount(const std::string& control) {
-  const ControlDef* def = FindControlDef(control);
-  return def ? static_cast<int>(ComboItems(*def).size()) : 0;
+  if (!Known(control)) return 0;
+  return static_cast<int>(ComboItems(*FindControlDef(control)).size());
 }
 void ConsoleModel::SetComboIndex(const std::string& control, int index) {
+  if (!Known(control)) return;
   std::lock_guard<std::mutex> lock(mutex_);
   combo_[control] = index;
 }

@@ -1,6 +1,7 @@
 // The console in memory, for engine tests: controls start from the layout's
 // defaults, log lines are kept with their virtual time, and the timers tick
-// on the test's virtual-time runtime.
+// on the test's virtual-time runtime. A control name the layout does not
+// have fails the running test instead of reading as unchecked or empty.
 #pragma once
 
 #include <functional>

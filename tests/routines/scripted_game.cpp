@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
+#include "recognition/catalogue.h"
 #include "recognition/pixel_buffer.h"
 #include "recognition/search.h"
 
@@ -150,9 +153,32 @@ bool ScriptedGame::Search(const std::vector<ScriptedItem>& items, const std::str
   return true;
 }
 
+namespace {
+
+// A search for a template the console does not build is a mistake in the
+// routine under test: it fails the running test (and finds what the screen
+// shows, as before).
+void ExpectBuilt(const std::string& name, bool picture, lumo::ConsoleVariant variant) {
+  const char* console = variant == lumo::ConsoleVariant::XP ? "XP" : "WIN7+";
+  if (picture) {
+    const lumo::PictureEntry* entry = lumo::FindPictureEntry(name);
+    if (!entry || !lumo::VariantHasPicture(*entry, variant)) {
+      ADD_FAILURE() << "the " << console << " console builds no picture \"" << name << "\"";
+    }
+  } else {
+    const lumo::TextEntry* entry = lumo::FindTextEntry(name);
+    if (!entry || !lumo::VariantHasText(*entry, variant)) {
+      ADD_FAILURE() << "the " << console << " console builds no text \"" << name << "\"";
+    }
+  }
+}
+
+}  // namespace
+
 bool ScriptedGame::FindText(const std::string& name, int32_t inkColour,
                             const SearchRegion& region, int32_t scanOrder, MatchPoint& match,
                             const GameCapture* capture) {
+  ExpectBuilt(name, false, variant_);
   std::lock_guard<std::mutex> lock(mutex_);
   if (capture != nullptr) {
     const auto* snapshot = dynamic_cast<const Snapshot*>(capture);
@@ -166,6 +192,7 @@ bool ScriptedGame::FindText(const std::string& name, int32_t inkColour,
 
 bool ScriptedGame::FindPicture(const std::string& name, const SearchRegion& region,
                                int32_t scanOrder, MatchPoint& match) {
+  ExpectBuilt(name, true, variant_);
   std::lock_guard<std::mutex> lock(mutex_);
   ScriptedScreen* screen = CurrentScreen();
   if (screen == nullptr) return false;
