@@ -119,8 +119,8 @@ class PictureScan {
         data_ + (row - picture_.keyRow) * bufferWidth_ + (column - picture_.keyColumn);
     for (const PreparedLine& line : picture_.lines) {
       const uint32_t* pixel = origin + line.offset;
-      for (int32_t i = 0; i < line.count; ++i, pixel += line.step) {
-        const uint32_t wanted = line.pixels[i];
+      for (int32_t index = 0; index < line.count; ++index, pixel += line.step) {
+        const uint32_t wanted = line.pixels[index];
         if (wanted != mask_ && !kernels::NearWord(wanted, *pixel, picture_.tolerance))
           return false;
       }
@@ -155,21 +155,22 @@ struct PreparedGlyph {
 
 PreparedGlyph PrepareGlyph(const TextTemplate& tpl, int64_t bufferWidth) {
   PreparedGlyph glyph;
-  auto offsetOf = [&](const GlyphPoint& p) {
-    return (int64_t(p.y) - 1) * bufferWidth + (p.x - 1);
+  auto offsetOf = [&](const GlyphPoint& point) {
+    return (int64_t(point.y) - 1) * bufferWidth + (point.x - 1);
   };
   glyph.probes.reserve(tpl.points.size());
-  for (int64_t i = 0, e = int64_t(tpl.points.size()) - 1; i <= e; ++i, --e) {
-    const GlyphPoint& front = tpl.points[size_t(i)];
+  for (int64_t frontIndex = 0, backIndex = int64_t(tpl.points.size()) - 1;
+       frontIndex <= backIndex; ++frontIndex, --backIndex) {
+    const GlyphPoint& front = tpl.points[size_t(frontIndex)];
     glyph.probes.push_back({offsetOf(front), front.ink != 0});
-    if (i == e) break;
-    const GlyphPoint& back = tpl.points[size_t(e)];
+    if (frontIndex == backIndex) break;
+    const GlyphPoint& back = tpl.points[size_t(backIndex)];
     glyph.probes.push_back({offsetOf(back), back.ink != 0});
   }
   const GlyphPoint* firstInk = nullptr;
-  for (const GlyphPoint& p : tpl.points)
-    if (p.ink != 0) {
-      firstInk = &p;
+  for (const GlyphPoint& point : tpl.points)
+    if (point.ink != 0) {
+      firstInk = &point;
       break;
     }
   if (firstInk != nullptr) {
@@ -178,21 +179,21 @@ PreparedGlyph PrepareGlyph(const TextTemplate& tpl, int64_t bufferWidth) {
     // With any colour a candidate is worth testing only where the first ink
     // point and the one farthest from it show the same word.
     int64_t farthest = 0;
-    for (const GlyphPoint& p : tpl.points) {
+    for (const GlyphPoint& point : tpl.points) {
       const int64_t distance =
-          std::abs(int64_t(p.x) - firstInk->x) + std::abs(int64_t(p.y) - firstInk->y);
-      if (p.ink != 0 && distance > farthest) {
+          std::abs(int64_t(point.x) - firstInk->x) + std::abs(int64_t(point.y) - firstInk->y);
+      if (point.ink != 0 && distance > farthest) {
         farthest = distance;
         glyph.hasPair = true;
-        glyph.pairOffset = offsetOf(p);
+        glyph.pairOffset = offsetOf(point);
       }
     }
   }
   // And a background point, which must then show a different word.
-  for (const GlyphPoint& p : tpl.points)
-    if (p.ink == 0) {
+  for (const GlyphPoint& point : tpl.points)
+    if (point.ink == 0) {
       glyph.hasBackground = true;
-      glyph.backgroundOffset = offsetOf(p);
+      glyph.backgroundOffset = offsetOf(point);
       break;
     }
   return glyph;
@@ -217,18 +218,18 @@ class GlyphScan {
     const uint32_t* firstInk = base + glyph_.firstInkOffset;
     const uint32_t* pair = base + glyph_.pairOffset;
     const uint32_t* background = base + glyph_.backgroundOffset;
-    for (int64_t i = 0; i < count; ++i) {
+    for (int64_t at = 0; at < count; ++at) {
       if (!glyph_.hasInk) {
         // No filter: every candidate gets the full test.
       } else if (!anyColour_) {
-        i += kernels_.findEqual(firstInk + i, count - i, fixedKey_);
+        at += kernels_.findEqual(firstInk + at, count - at, fixedKey_);
       } else if (glyph_.hasPair && glyph_.hasBackground) {
-        i += kernels_.findEqualPairUnlike(firstInk + i, pair + i, background + i, count - i);
+        at += kernels_.findEqualPairUnlike(firstInk + at, pair + at, background + at, count - at);
       } else if (glyph_.hasPair) {
-        i += kernels_.findEqualPair(firstInk + i, pair + i, count - i);
+        at += kernels_.findEqualPair(firstInk + at, pair + at, count - at);
       }
-      if (i < count && Matches(firstColumn + i, row)) {
-        hitColumn = firstColumn + i;
+      if (at < count && Matches(firstColumn + at, row)) {
+        hitColumn = firstColumn + at;
         return true;
       }
     }
@@ -302,8 +303,9 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
   if (!buffer.consistent() || tpl.points.empty()) return false;
   if (area.x >= bufferWidth || area.y >= bufferHeight) return false;
   // Points outside the template's size would reach past the candidates below.
-  for (const GlyphPoint& p : tpl.points)
-    if (p.x < 1 || p.x > tpl.size.width || p.y < 1 || p.y > tpl.size.height) return false;
+  for (const GlyphPoint& point : tpl.points)
+    if (point.x < 1 || point.x > tpl.size.width || point.y < 1 || point.y > tpl.size.height)
+      return false;
 
   // Candidate top-left corners, 0-based; the glyph's box keeps a pixel off
   // the buffer's edges.
