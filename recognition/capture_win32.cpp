@@ -14,6 +14,16 @@ namespace {
 constexpr DWORD kCachedClientDc = DCX_CACHE;
 constexpr DWORD kCachedWindowDc = DCX_CACHE | DCX_WINDOW;
 
+// The bitmap depths ReadPixels reads: a word, three bytes or a 5-6-5 word
+// per pixel.
+constexpr int32_t kWordBits = 32;
+constexpr int32_t kThreeByteBits = 24;
+constexpr int32_t kHighColourBits = 16;
+constexpr size_t kBytesPerWord = 4;
+
+// GDI's own reading goes through a section of 32-bit words.
+constexpr WORD kSectionBitsPerPixel = kWordBits;
+
 class CaptureLockHolder {
  public:
   CaptureLockHolder() { InitializeCriticalSection(&section); }
@@ -29,24 +39,84 @@ class CaptureLockScope {
   CaptureLockScope& operator=(const CaptureLockScope&) = delete;
 };
 
+// A Win32 call of the capture that failed, reported once in the debug
+// output with its error code: a capture that fails does so again on every
+// frame, and the first report tells all there is to tell.
+struct FailureReport {
+  const wchar_t* call;
+  LONG reported;
+};
+FailureReport gCreateBitmapFailure{L"CreateBitmap", 0};
+FailureReport gMemoryContextFailure{L"CreateCompatibleDC/SelectObject", 0};
+FailureReport gPrintWindowFailure{L"PrintWindow", 0};
+FailureReport gWindowContextFailure{L"GetDC", 0};
+FailureReport gCopyFailure{L"StretchBlt", 0};
+
+// Call right after the failing call, before any other can change the error.
+void ReportFailure(FailureReport& report) {
+  const DWORD error = GetLastError();
+  if (InterlockedExchange(&report.reported, 1) != 0) return;
+  wchar_t line[96];
+  wsprintfW(line, L"Lumo capture: %s failed, error %lu\n", report.call, error);
+  OutputDebugStringW(line);
+}
+
+// A canvas (compatible with `compatibleWith`, 0 = the screen) holding
+// `bitmap`; false, with the failure reported, when the bitmap or the
+// context is missing.
+bool CreateCanvas(MemoryCanvas& canvas, HDC compatibleWith, HBITMAP bitmap) {
+  if (!bitmap) {
+    ReportFailure(gCreateBitmapFailure);
+    return false;
+  }
+  if (!canvas.Create(compatibleWith, bitmap)) {
+    ReportFailure(gMemoryContextFailure);
+    return false;
+  }
+  return true;
+}
+
+// Copies width x height from (sourceX, sourceY) of `source` to (destX,
+// destY) of `canvas`; a failure is reported, the capture is kept as before.
+void CopyInto(MemoryCanvas& canvas, int destX, int destY, int width, int height, HDC source,
+              int sourceX, int sourceY) {
+  if (!StretchBlt(canvas.dc(), destX, destY, width, height, source, sourceX, sourceY, width, height,
+                  SRCCOPY))
+    ReportFailure(gCopyFailure);
+}
+
+// Frees a capture's context: a window's context is released, a memory
+// context is deleted together with its bitmap. Nonzero when released.
+int FreeCaptureDc(HDC dc) {
+  if (HWND window = WindowFromDC(dc)) return ReleaseDC(window, dc);
+  // Deleting the context first deselects its bitmap; a bitmap that is
+  // still selected cannot be deleted.
+  HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+  const int result = DeleteDC(dc) ? 1 : 0;
+  if (bitmap) DeleteObject(bitmap);
+  return result;
+}
+
 // Render path: the window paints its whole image into a memory context of
 // the window rectangle's size; the region is cut out of it when the window is
 // larger than the region in both directions. 0 when the render request fails.
-HDC RenderCapture(HWND window, const SearchRegion& region, int wholeWindow,
+HDC RenderCapture(HWND window, const SearchRegion& region, CaptureArea area,
                   const WindowGeometry& windowRect) {
   MemoryCanvas image;
-  if (!image.Create(nullptr, CreateBitmap(windowRect.width, windowRect.height, 1,
-                                          UINT(DisplayBitsPerPixel()), nullptr))) {
+  if (!CreateCanvas(image, nullptr,
+                    CreateBitmap(windowRect.width, windowRect.height, 1,
+                                 UINT(DisplayBitsPerPixel()), nullptr))) {
     return nullptr;
   }
   BOOL rendered;
   {
     CaptureLockScope lock;
     rendered = PrintWindow(window, image.dc(), 0);
+    if (!rendered) ReportFailure(gPrintWindowFailure);
     GdiFlush();
   }
   if (!rendered) return nullptr;
-  if (wholeWindow == 1) return image.Release();
+  if (area == CaptureArea::kWholeWindow) return image.Release();
 
   if (windowRect.width > region.width && windowRect.height > region.height) {
     WindowGeometry client;
@@ -54,11 +124,11 @@ HDC RenderCapture(HWND window, const SearchRegion& region, int wholeWindow,
     int sourceX = (client.x - windowRect.x) + region.x;
     int sourceY = (client.y - windowRect.y) + region.y;
     MemoryCanvas part;
-    if (!part.Create(image.dc(), CreateCompatibleBitmap(image.dc(), region.width, region.height))) {
+    if (!CreateCanvas(part, image.dc(),
+                      CreateCompatibleBitmap(image.dc(), region.width, region.height))) {
       return nullptr;
     }
-    StretchBlt(part.dc(), 0, 0, region.width, region.height, image.dc(), sourceX, sourceY,
-               region.width, region.height, SRCCOPY);
+    CopyInto(part, 0, 0, region.width, region.height, image.dc(), sourceX, sourceY);
     return part.Release();
   }
   // The region covers the whole window: the whole image, region x and y unused.
@@ -88,7 +158,7 @@ void CopyRows32(const std::vector<uint8_t>& bits, int32_t width, int32_t height,
   for (int32_t row = 0; row < height; ++row) {
     const uint8_t* p = bits.data() + size_t(row) * size_t(stride);
     uint32_t* q = out.data() + size_t(row) * size_t(width);
-    std::memcpy(q, p, size_t(width) * 4);
+    std::memcpy(q, p, size_t(width) * kBytesPerWord);
     MaskWords(q, size_t(width));
   }
 }
@@ -114,13 +184,14 @@ CRITICAL_SECTION& CaptureLock() {
   return holder.section;
 }
 
-HDC CaptureWindow(HWND window, SearchRegion& region, int wholeWindow, int renderFirst) {
+CapturedImage CaptureWindow(HWND window, SearchRegion& region, CaptureArea area,
+                            CaptureRender render) {
   // The render request would wait as long as a hung game hangs.
-  if (window && !WindowAnswers(window)) return nullptr;
+  if (window && !WindowAnswers(window)) return CapturedImage();
   if (region.width == 0 || region.height == 0) {
     if (window) {
       WindowGeometry g;
-      QueryWindowGeometry(window, g, wholeWindow == 0 ? kGeometryClient : 0);
+      QueryWindowGeometry(window, g, area == CaptureArea::kClientArea ? kGeometryClient : 0);
       region.width = g.width;
       region.height = g.height;
     } else {
@@ -131,25 +202,27 @@ HDC CaptureWindow(HWND window, SearchRegion& region, int wholeWindow, int render
     region.x = 0;
     region.y = 0;
   } else {
-    wholeWindow = 0;
+    area = CaptureArea::kClientArea;
   }
 
-  if (window && renderFirst == 1) {
+  if (window && render == CaptureRender::kRenderFirst) {
     WindowGeometry windowRect;
     if (QueryWindowGeometry(window, windowRect, 0)) {
-      if (HDC rendered = RenderCapture(window, region, wholeWindow, windowRect)) return rendered;
+      if (HDC rendered = RenderCapture(window, region, area, windowRect))
+        return CapturedImage(rendered);
     }
   }
 
   // Device-context path: copy what the window shows on screen.
-  HDC dc = GetDCEx(window, nullptr, wholeWindow == 1 ? kCachedWindowDc : kCachedClientDc);
-  if (!dc) dc = wholeWindow == 1 ? GetWindowDC(window) : GetDC(window);
+  const bool wholeWindow = area == CaptureArea::kWholeWindow;
+  HDC dc = GetDCEx(window, nullptr, wholeWindow ? kCachedWindowDc : kCachedClientDc);
+  if (!dc) dc = wholeWindow ? GetWindowDC(window) : GetDC(window);
   int destX = 0, destY = 0;
   if (!dc) {
     // The other kind of context, with the region moved to keep addressing
     // the same pixels.
     WindowGeometry windowRect, client;
-    if (wholeWindow == 0) {
+    if (!wholeWindow) {
       dc = GetWindowDC(window);
       if (dc) {
         QueryWindowGeometry(window, windowRect, 0);
@@ -169,24 +242,73 @@ HDC CaptureWindow(HWND window, SearchRegion& region, int wholeWindow, int render
       }
     }
   }
-  if (!dc) return nullptr;
+  if (!dc) {
+    ReportFailure(gWindowContextFailure);
+    return CapturedImage();
+  }
   WindowDcScope source(window, dc);
 
   MemoryCanvas canvas;
-  if (!canvas.Create(nullptr, CreateCompatibleBitmap(dc, region.width, region.height))) return nullptr;
-  StretchBlt(canvas.dc(), destX, destY, region.width, region.height, dc, region.x, region.y,
-             region.width, region.height, SRCCOPY);
-  return canvas.Release();
+  if (!CreateCanvas(canvas, nullptr, CreateCompatibleBitmap(dc, region.width, region.height)))
+    return CapturedImage();
+  CopyInto(canvas, destX, destY, region.width, region.height, dc, region.x, region.y);
+  return CapturedImage(canvas.Release());
 }
 
-HDC CopyDeviceRegion(HDC dc, const SearchRegion& region) {
-  if (!dc || GetObjectType(dc) != OBJ_MEMDC) return nullptr;
+CapturedImage CopyDeviceRegion(HDC dc, const SearchRegion& region) {
+  if (!dc || GetObjectType(dc) != OBJ_MEMDC) return CapturedImage();
   MemoryCanvas canvas;
-  if (!canvas.Create(dc, CreateCompatibleBitmap(dc, region.width, region.height))) return nullptr;
-  StretchBlt(canvas.dc(), 0, 0, region.width, region.height, dc, region.x, region.y, region.width,
-             region.height, SRCCOPY);
-  return canvas.Release();
+  if (!CreateCanvas(canvas, dc, CreateCompatibleBitmap(dc, region.width, region.height)))
+    return CapturedImage();
+  CopyInto(canvas, 0, 0, region.width, region.height, dc, region.x, region.y);
+  return CapturedImage(canvas.Release());
 }
+
+CapturedImage& CapturedImage::operator=(CapturedImage&& other) noexcept {
+  if (this != &other) {
+    Free();
+    dc_ = other.dc_;
+    other.dc_ = nullptr;
+  }
+  return *this;
+}
+
+bool CapturedImage::Read(PixelBuffer& buffer) const { return ReadPixels(dc_, buffer); }
+
+bool CapturedImage::ReadThroughSection(int32_t width, int32_t height,
+                                       std::vector<uint32_t>& words) const {
+  words.clear();
+  if (!dc_ || width <= 0 || height <= 0) return false;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = kSectionBitsPerPixel;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  MemoryDcScope copy(CreateCompatibleDC(dc_));
+  GdiObjectScope<HBITMAP> section(CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!copy || !section.get() || !bits) return false;
+  SelectionScope selected(copy.get(), section.get());
+  if (!BitBlt(copy.get(), 0, 0, width, height, dc_, 0, 0, SRCCOPY)) return false;
+  GdiFlush();
+  const uint32_t* first = static_cast<const uint32_t*>(bits);
+  words.assign(first, first + size_t(width) * size_t(height));
+  return true;
+}
+
+HBITMAP CapturedImage::Bitmap() const {
+  return dc_ ? static_cast<HBITMAP>(GetCurrentObject(dc_, OBJ_BITMAP)) : nullptr;
+}
+
+bool CapturedImage::Free() {
+  if (!dc_) return false;
+  const int released = FreeCaptureDc(dc_);
+  dc_ = nullptr;
+  return released != 0;
+}
+
 
 bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer) {
   if (!handle) return false;
@@ -204,14 +326,14 @@ bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer) {
   BITMAP info;
   if (!bitmap || GetObjectA(bitmap, sizeof info, &info) != int(sizeof info)) return false;
   int32_t bits = info.bmBitsPixel;
-  if (bits != 32 && bits != 24 && bits != 16) return false;
+  if (bits != kWordBits && bits != kThreeByteBits && bits != kHighColourBits) return false;
   int32_t width = info.bmWidth, height = info.bmHeight, stride = info.bmWidthBytes;
   if (width <= 0 || height <= 0 || int64_t(stride) * 8 < int64_t(width) * bits) return false;
 
   // GetBitmapBits gives rows padded to a 2-byte boundary, so a 24-bit row may
   // be one byte longer than its pixels: rows are addressed by stride.
   size_t byteCount = size_t(stride) * size_t(height);
-  if (bits == 32 && size_t(stride) == size_t(width) * 4) {
+  if (bits == kWordBits && size_t(stride) == size_t(width) * kBytesPerWord) {
     // Unpadded 32-bit rows go straight into the words: one copy, one masking
     // pass. A buffer that already holds width x height words is read into in
     // place. Fresh memory is the dear part: the first touch of a new vector's
@@ -239,9 +361,9 @@ bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer) {
     return false;
   }
   std::vector<uint32_t> words(size_t(width) * size_t(height));
-  if (bits == 32) {
+  if (bits == kWordBits) {
     CopyRows32(raw, width, height, stride, words);
-  } else if (bits == 24) {
+  } else if (bits == kThreeByteBits) {
     WidenRows24(raw, width, height, stride, words);
   } else {
     ConvertRows16(raw, width, height, stride, words);
@@ -250,22 +372,6 @@ bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer) {
   buffer.height = height;
   buffer.pixels = std::move(words);
   return true;
-}
-
-int FreeCapture(HDC& handle) {
-  if (!handle) return 0;
-  int result;
-  if (HWND window = WindowFromDC(handle)) {
-    result = ReleaseDC(window, handle);
-  } else {
-    // Deleting the context first deselects its bitmap; a bitmap that is
-    // still selected cannot be deleted.
-    HGDIOBJ bitmap = GetCurrentObject(handle, OBJ_BITMAP);
-    result = DeleteDC(handle) ? 1 : 0;
-    if (bitmap) DeleteObject(bitmap);
-  }
-  handle = nullptr;
-  return result;
 }
 
 bool QueryWindowGeometry(HWND window, WindowGeometry& rect, uint32_t mode) {

@@ -2,13 +2,15 @@
 // off-screen memory device context and turns such a context's bitmap into a
 // PixelBuffer.
 //
-// Calling order: CaptureWindow -> ReadPixels -> FreeCapture. The context that
-// CaptureWindow returns belongs to the caller until FreeCapture.
+// A capture is a CapturedImage: it owns its context and bitmap, frees them
+// when it goes, and is read with its Read. No device context leaves
+// recognition.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "recognition/pixel_buffer.h"
 
@@ -37,16 +39,67 @@ struct DisplayMode {
   int32_t bitsPerPixel = 0;
 };
 
-// Copies `region` of `window` (0 = the screen) into a new memory device
-// context. wholeWindow: 0 = client area, 1 = whole window area. renderFirst: 1
-// = ask the window to paint itself first (works while it is covered). An
-// empty region (width or height 0) is rewritten to the window's size at (0, 0).
-// Returns 0 when no image could be taken.
-HDC CaptureWindow(HWND window, SearchRegion& region, int wholeWindow, int renderFirst);
+// Which part of a window an empty capture region takes.
+enum class CaptureArea {
+  kClientArea,   // the client area
+  kWholeWindow,  // the whole window, borders and caption included
+};
 
-// Copies `region` of the memory device context `dc` into a new one; 0 when dc
-// is not a memory device context.
-HDC CopyDeviceRegion(HDC dc, const SearchRegion& region);
+// Whether the window is asked to paint itself into the capture first (this
+// works while it is covered), or what the screen shows is copied.
+enum class CaptureRender {
+  kCopyScreen,
+  kRenderFirst,
+};
+
+class CapturedImage;
+
+// Copies `region` of `window` (0 = the screen) into a new capture. An empty
+// region (width or height 0) is rewritten to the window's size at (0, 0) and
+// takes `area`; a region with a size always counts from the client area.
+// The capture is empty when no image could be taken.
+CapturedImage CaptureWindow(HWND window, SearchRegion& region, CaptureArea area,
+                            CaptureRender render);
+
+// Copies `region` of the memory device context `dc` (the caller's) into a
+// new capture; empty when dc is not a memory device context.
+CapturedImage CopyDeviceRegion(HDC dc, const SearchRegion& region);
+
+// One captured image: a memory device context with its own bitmap selected
+// into it. Moves, never copies; frees both when it goes or on Free.
+class CapturedImage {
+ public:
+  CapturedImage() = default;
+  ~CapturedImage() { Free(); }
+  CapturedImage(CapturedImage&& other) noexcept : dc_(other.dc_) { other.dc_ = nullptr; }
+  CapturedImage& operator=(CapturedImage&& other) noexcept;
+  CapturedImage(const CapturedImage&) = delete;
+  CapturedImage& operator=(const CapturedImage&) = delete;
+
+  explicit operator bool() const { return dc_ != nullptr; }
+
+  // ReadPixels of the captured image.
+  bool Read(PixelBuffer& buffer) const;
+
+  // GDI's own reading of the image's top-left width x height: copied into a
+  // top-down 32-bit section, words 0x??RRGGBB as GDI leaves them. False, with
+  // `words` empty, when GDI cannot.
+  bool ReadThroughSection(int32_t width, int32_t height, std::vector<uint32_t>& words) const;
+
+  // The captured bitmap (still the capture's): lets a caller see that it is
+  // gone after Free.
+  HBITMAP Bitmap() const;
+
+  // Frees the image now. True when there was one and it was released.
+  bool Free();
+
+ private:
+  friend CapturedImage CaptureWindow(HWND, SearchRegion&, CaptureArea, CaptureRender);
+  friend CapturedImage CopyDeviceRegion(HDC, const SearchRegion&);
+  explicit CapturedImage(HDC dc) : dc_(dc) {}
+
+  HDC dc_ = nullptr;
+};
 
 // Reads the bitmap selected into a memory device context, or a bitmap handle,
 // into `buffer` (0x00RRGGBB masked with 0xF8F8F8). 32-, 24- and 16-bit
@@ -54,10 +107,6 @@ HDC CopyDeviceRegion(HDC dc, const SearchRegion& region);
 // already holds as many words as a 32-bit image is filled in place: a caller
 // that keeps its buffer between reads touches fresh memory only once.
 bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer);
-
-// Frees a capture (its bitmap and context, or a window's context) and sets
-// the handle to 0. Returns nonzero when released; 0 for a handle of 0.
-int FreeCapture(HDC& handle);
 
 // The window (mode 0) or client (mode 4) rectangle, converted to the parent's
 // (mode 2: the top-most ancestor's) client coordinates unless mode has bit 1.

@@ -91,7 +91,7 @@ class SelectionScope {
 
 // A memory device context with one bitmap of its own selected into it: the
 // form of every capture. Until Release the scope frees both; after Release the
-// context is the caller's, to be freed with FreeCapture.
+// context is the caller's (a capture hands it to its CapturedImage).
 class MemoryCanvas {
  public:
   MemoryCanvas() = default;

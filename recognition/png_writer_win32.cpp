@@ -1,5 +1,8 @@
 #include "recognition/png_writer_win32.h"
 
+#include <utility>
+#include <vector>
+
 #include "recognition/capture_win32.h"
 #include "recognition/gdi_scope_win32.h"
 
@@ -17,6 +20,9 @@ struct GdiplusStartupInput {
 using GpStatus = int;
 constexpr GpStatus kGpOk = 0;
 constexpr int kPixelFormat32bppRGB = 0x00022009;
+constexpr int kBytesPerWord = 4;
+// A picture word keeps red, green and blue; GDI may leave the top byte set.
+constexpr uint32_t kRgbBits = 0x00FFFFFF;
 // The PNG encoder's class identifier: {557CF406-1A04-11D3-9A73-0000F81EF32E}.
 const CLSID kPngEncoder = {0x557CF406, 0x1A04, 0x11D3,
                            {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
@@ -66,38 +72,17 @@ bool CaptureWindowPicture(HWND window, WindowPicture& picture) {
   // CaptureWindow asks a window that does not answer nothing.
   if (!window || !IsWindow(window)) return false;
   SearchRegion whole;  // (0, 0, 0, 0): the whole window area, as it paints itself
-  HDC capture = CaptureWindow(window, whole, 1, 1);
+  const CapturedImage capture =
+      CaptureWindow(window, whole, CaptureArea::kWholeWindow, CaptureRender::kRenderFirst);
   if (!capture) return false;
-  const int32_t width = whole.width, height = whole.height;
-  bool copied = false;
-  if (width > 0 && height > 0) {
-    // A 32-bit top-down section of our own, whatever the display's depth.
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    MemoryDcScope dc(CreateCompatibleDC(capture));
-    GdiObjectScope<HBITMAP> section(
-        CreateDIBSection(capture, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (dc && section.get() && bits) {
-      SelectionScope selected(dc.get(), section.get());
-      if (BitBlt(dc.get(), 0, 0, width, height, capture, 0, 0, SRCCOPY)) {
-        GdiFlush();
-        const uint32_t* words = static_cast<const uint32_t*>(bits);
-        picture.width = width;
-        picture.height = height;
-        picture.pixels.assign(words, words + size_t(width) * size_t(height));
-        for (uint32_t& word : picture.pixels) word &= 0x00FFFFFF;
-        copied = true;
-      }
-    }
-  }
-  FreeCapture(capture);
-  return copied;
+  // A 32-bit top-down section of our own, whatever the display's depth.
+  std::vector<uint32_t> words;
+  if (!capture.ReadThroughSection(whole.width, whole.height, words)) return false;
+  picture.width = whole.width;
+  picture.height = whole.height;
+  picture.pixels = std::move(words);
+  for (uint32_t& word : picture.pixels) word &= kRgbBits;
+  return true;
 }
 
 bool SavePng(const WindowPicture& picture, const std::wstring& path) {
@@ -109,7 +94,7 @@ bool SavePng(const WindowPicture& picture, const std::wstring& path) {
   // GDI+ reads the words in place: 0x00RRGGBB is its 32-bit RGB layout.
   std::vector<uint32_t> words = picture.pixels;
   void* bitmap = nullptr;
-  if (gdiplus.createBitmap(picture.width, picture.height, picture.width * 4,
+  if (gdiplus.createBitmap(picture.width, picture.height, picture.width * kBytesPerWord,
                            kPixelFormat32bppRGB, reinterpret_cast<BYTE*>(words.data()),
                            &bitmap) != kGpOk ||
       !bitmap) {

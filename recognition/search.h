@@ -14,14 +14,14 @@ namespace lumo {
 // 4 columns right to left, 5 rings from the edge inward, 6 rings from the
 // middle outward.
 //
-// Order 6, for both searches: over the inclusive candidate area
-// [a, A] x [b, B] (pictures: key positions [kc, C1] x [kr, R1]; text:
-// [x0, x1] x [y0, y1]) take the middle (a + (A - a) / 2, b + (B - b) / 2)
-// and visit the positions by growing distance d = 0, 1, 2, ... (the larger
-// of the column and row distances). Ring d is visited as: its top row left
-// to right, its bottom row left to right, then its left column and its
-// right column top to bottom without the corners; parts outside the area
-// are left out. Every position is visited once.
+// Order 6, for both searches: over the inclusive candidate area take the
+// middle (first + (last - first) / 2 in both directions) and visit the
+// positions by growing distance d = 0, 1, 2, ... (the larger of the column
+// and row distances). Ring d is visited as: its top row left to right, its
+// bottom row left to right, then its left column and its right column top to
+// bottom without the corners; parts outside the area are left out. Every
+// position is visited once. recognition/scan_walk.h walks every order for
+// both searches.
 constexpr int32_t kScanRowsDown = 1;
 constexpr int32_t kScanRowsUp = 2;
 constexpr int32_t kScanColumnsRight = 3;

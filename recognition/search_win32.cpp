@@ -17,14 +17,12 @@ bool Unread(PixelBuffer& buffer) {
 }
 
 // Captures `region` of the window and reads it; false when either fails.
-bool CaptureAndRead(HWND window, SearchRegion& region, int renderFirst, PixelBuffer& buffer,
-                    bool& captured) {
-  HDC capture = CaptureWindow(window, region, 0, renderFirst);
-  captured = capture != nullptr;
+bool CaptureAndRead(HWND window, SearchRegion& region, CaptureRender render,
+                    PixelBuffer& buffer, bool& captured) {
+  const CapturedImage capture = CaptureWindow(window, region, CaptureArea::kClientArea, render);
+  captured = bool(capture);
   if (!capture) return Unread(buffer);
-  bool read = ReadPixels(capture, buffer);
-  FreeCapture(capture);
-  return read || Unread(buffer);
+  return capture.Read(buffer) || Unread(buffer);
 }
 
 // Reads a caller's memory device context: the region copied out of it, or
@@ -35,14 +33,12 @@ bool ReadMemoryDc(HDC dc, SearchRegion& region, PixelBuffer& buffer, bool& captu
   if (!dc || GetObjectType(dc) != OBJ_MEMDC) return Unread(buffer);
   captured = true;
   if (region.width != 0 && region.height != 0) {
-    HDC copy = CopyDeviceRegion(dc, region);
+    const CapturedImage copy = CopyDeviceRegion(dc, region);
     if (!copy) {
       captured = false;
       return Unread(buffer);
     }
-    bool read = ReadPixels(copy, buffer);
-    FreeCapture(copy);
-    return read || Unread(buffer);
+    return copy.Read(buffer) || Unread(buffer);
   }
   if (!ReadPixels(dc, buffer)) return Unread(buffer);
   region = SearchRegion{0, 0, buffer.width, buffer.height};
@@ -52,13 +48,13 @@ bool ReadMemoryDc(HDC dc, SearchRegion& region, PixelBuffer& buffer, bool& captu
 }  // namespace
 
 bool FindPicture(HWND window, const PictureTemplate& tpl, SearchRegion& region, int32_t scanOrder,
-                 MatchPoint& match, int renderFirst) {
+                 MatchPoint& match, CaptureRender render) {
   match = MatchPoint();
   if (!PictureSearchPossible(tpl, scanOrder)) return false;
   PooledPixelBuffer pooled;
   PixelBuffer& buffer = *pooled;
   bool captured;
-  if (!CaptureAndRead(window, region, renderFirst, buffer, captured)) return false;
+  if (!CaptureAndRead(window, region, render, buffer, captured)) return false;
   return SearchPicture(buffer, tpl, region, scanOrder, match);
 }
 
@@ -74,11 +70,11 @@ bool FindPicture(HDC memoryDc, const PictureTemplate& tpl, SearchRegion& region,
 }
 
 bool FindText(HWND window, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,
-              int32_t scanOrder, MatchPoint& match, int renderFirst) {
+              int32_t scanOrder, MatchPoint& match, CaptureRender render) {
   PooledPixelBuffer pooled;
   PixelBuffer& buffer = *pooled;
   bool captured;
-  CaptureAndRead(window, region, renderFirst, buffer, captured);
+  CaptureAndRead(window, region, render, buffer, captured);
   if (!captured) return false;
   // An unread capture leaves the buffer empty: the search answers no
   // without touching the match.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "recognition/capture_win32.h"
 #include "recognition/picture_template.h"
 #include "recognition/pixel_buffer.h"
 #include "recognition/text_template.h"
@@ -21,7 +22,7 @@ namespace lumo {
 // template's centre in window coordinates; otherwise false with `match` at
 // (0, 0).
 bool FindPicture(HWND window, const PictureTemplate& tpl, SearchRegion& region, int32_t scanOrder,
-                 MatchPoint& match, int renderFirst = 1);
+                 MatchPoint& match, CaptureRender render = CaptureRender::kRenderFirst);
 bool FindPicture(HDC memoryDc, const PictureTemplate& tpl, SearchRegion& region,
                  int32_t scanOrder, MatchPoint& match);
 
@@ -30,7 +31,7 @@ bool FindPicture(HDC memoryDc, const PictureTemplate& tpl, SearchRegion& region,
 // read, `match` is left as it was; a search that runs to its end without a
 // match sets it to (0, 0).
 bool FindText(HWND window, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,
-              int32_t scanOrder, MatchPoint& match, int renderFirst = 1);
+              int32_t scanOrder, MatchPoint& match, CaptureRender render = CaptureRender::kRenderFirst);
 bool FindText(HDC memoryDc, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,
               int32_t scanOrder, MatchPoint& match);
 

@@ -17,6 +17,13 @@ namespace {
 
 constexpr uint32_t kTextRed = 0x0000FF;  // colour reference: pure red
 
+// The drawing is larger than the text's extent, so that slanted and
+// overhanging strokes stay inside it; the text starts a little in from the
+// top-left corner.
+constexpr int kDrawingExtraWidth = 24;
+constexpr int kDrawingExtraHeight = 12;
+constexpr int kTextInset = 2;
+
 std::wstring Widen(const std::string& utf8) {
   if (utf8.empty()) return std::wstring();
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
@@ -145,8 +152,8 @@ bool RenderText(PixelBuffer& image, const std::string& text, const std::string& 
     lineHeight = extent.cy;
     height += lines.size() == 1 ? extent.cy : extent.cy + gap;
   }
-  width += extra + 24;
-  height += std::abs(gap) + 12;
+  width += extra + kDrawingExtraWidth;
+  height += std::abs(gap) + kDrawingExtraHeight;
 
   GdiObjectScope<HBITMAP> bitmap(
       CreateBitmap(width, height, 1, UINT(DisplayBitsPerPixel()), nullptr));
@@ -158,7 +165,8 @@ bool RenderText(PixelBuffer& image, const std::string& text, const std::string& 
   SetTextColor(dc.get(), kTextRed);
   int oldMode = SetBkMode(dc.get(), TRANSPARENT);
   for (size_t i = 0; i < lines.size(); ++i) {
-    TextOutW(dc.get(), 2, int(i) * (lineHeight + gap) + 2, lines[i].c_str(), int(lines[i].size()));
+    TextOutW(dc.get(), kTextInset, int(i) * (lineHeight + gap) + kTextInset, lines[i].c_str(),
+             int(lines[i].size()));
   }
   SetBkMode(dc.get(), oldMode);
 

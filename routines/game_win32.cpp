@@ -60,7 +60,7 @@ bool WindowGame::FindText(const std::string& name, int32_t inkColour, const Sear
   HWND window = Window();
   SearchRegion area;
   if (window == nullptr || !RegionFor(window, region, area)) return false;
-  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match, 1);
+  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match, CaptureRender::kRenderFirst);
 }
 
 bool WindowGame::FindPicture(const std::string& name, const SearchRegion& region,
@@ -71,7 +71,7 @@ bool WindowGame::FindPicture(const std::string& name, const SearchRegion& region
   HWND window = Window();
   SearchRegion area;
   if (window == nullptr || !RegionFor(window, region, area)) return false;
-  return ::lumo::FindPicture(window, tpl, area, scanOrder, match, 1);
+  return ::lumo::FindPicture(window, tpl, area, scanOrder, match, CaptureRender::kRenderFirst);
 }
 
 bool WindowGame::FindRenderedText(const RenderedText& text, int32_t inkColour,
@@ -87,22 +87,22 @@ bool WindowGame::FindRenderedText(const RenderedText& text, int32_t inkColour,
   style.extraSpacing = text.extra;
   TextTemplate tpl;
   if (!BuildTextTemplate(tpl, text.text, kGameFont, style)) return false;
-  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match, 1);
+  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match, CaptureRender::kRenderFirst);
 }
 
 std::unique_ptr<GameCapture> WindowGame::CaptureWhole() {
   HWND window = Window();
   if (window == nullptr) return nullptr;
   SearchRegion whole;  // (0, 0, 0, 0): the whole window area
-  HDC dc = CaptureWindow(window, whole, 1, 1);
-  if (dc == nullptr) return nullptr;
+  const CapturedImage image =
+      CaptureWindow(window, whole, CaptureArea::kWholeWindow, CaptureRender::kRenderFirst);
+  if (!image) return nullptr;
   auto capture = std::make_unique<WindowCapture>();
-  if (!ReadPixels(dc, *capture->buffer)) {
+  if (!image.Read(*capture->buffer)) {
     // Unread, it finds nothing (the borrowed buffer holds an older image).
     capture->buffer->width = 0;
     capture->buffer->height = 0;
   }
-  FreeCapture(dc);
   return capture;
 }
 

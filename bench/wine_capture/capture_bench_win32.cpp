@@ -1,5 +1,5 @@
 // Measures one capture of a 1000 x 600 window the way the searches take it:
-// CaptureWindow (render request) + ReadPixels + FreeCapture. The window runs
+// CaptureWindow (render request) + ReadPixels + freeing the capture. The window runs
 // on a thread of its own and paints a prepared image, so its own painting
 // costs one BitBlt. ReadPixels is timed into a new PixelBuffer (as the
 // searches read) and into one kept between reads. Beside each capture the
@@ -162,7 +162,7 @@ void Print(const char* step, const Stats& s) {
 // reading every other capture into a new PixelBuffer, as the searches do,
 // and the others into one kept buffer. The plain passes run between the
 // captures, so that both see the same machine state.
-bool Run(const char* name, HWND window, SearchRegion initial, int wholeWindow, int iterations,
+bool Run(const char* name, HWND window, SearchRegion initial, CaptureArea area, int iterations,
          PlainPass& plain) {
   std::vector<double> capture, readNew, readKept, freeing, total, mask, maskNew, sum;
   // A region smaller than the window is cut out from its (x, y); any other
@@ -178,11 +178,11 @@ bool Run(const char* name, HWND window, SearchRegion initial, int wholeWindow, i
     PixelBuffer fresh;
     PixelBuffer& buffer = intoNew ? fresh : kept;
     double t0 = Now();
-    HDC dc = CaptureWindow(window, region, wholeWindow, 1);
+    CapturedImage image = CaptureWindow(window, region, area, CaptureRender::kRenderFirst);
     double t1 = Now();
-    bool ok = dc && ReadPixels(dc, buffer);
+    bool ok = image && image.Read(buffer);
     double t2 = Now();
-    FreeCapture(dc);
+    image.Free();
     double t3 = Now();
     if (!ok || buffer.pixels.size() != expected || buffer.at(7, 5) != probe) {
       std::printf("%s: capture failed or is not the window's image\n", name);
@@ -210,7 +210,7 @@ bool Run(const char* name, HWND window, SearchRegion initial, int wholeWindow, i
   Print("CaptureWindow", Summarise(capture));
   Print("ReadPixels, kept buffer", rk);
   Print("ReadPixels, new buffer", rn);
-  Print("FreeCapture", Summarise(freeing));
+  Print("CapturedImage::Free", Summarise(freeing));
   Print("plain pass (mask into kept buffer)", m);
   Print("plain pass into a new buffer", mn);
   Print("plain sum", Summarise(sum));
@@ -234,12 +234,12 @@ int main(int argc, char** argv) {
   std::printf("1000 x 600 window, %d iterations, display %d bits per pixel\n", iterations,
               DisplayBitsPerPixel());
   PlainPass plain;
-  bool ok = Run("region (1, 1, 1000, 600)", start.window, SearchRegion{1, 1, kWidth, kHeight}, 0,
-                iterations, plain) &&
-            Run("region (1, 1, 900, 500), cut out", start.window, SearchRegion{1, 1, 900, 500}, 0,
-                iterations, plain) &&
-            Run("region (0, 0, 0, 0), whole window", start.window, SearchRegion{0, 0, 0, 0}, 1,
-                iterations, plain);
+  bool ok = Run("region (1, 1, 1000, 600)", start.window, SearchRegion{1, 1, kWidth, kHeight},
+                CaptureArea::kClientArea, iterations, plain) &&
+            Run("region (1, 1, 900, 500), cut out", start.window, SearchRegion{1, 1, 900, 500},
+                CaptureArea::kClientArea, iterations, plain) &&
+            Run("region (0, 0, 0, 0), whole window", start.window, SearchRegion{0, 0, 0, 0},
+                CaptureArea::kWholeWindow, iterations, plain);
   std::printf("(checksum %llu)\n", static_cast<unsigned long long>(plain.sink));
   PostMessageW(start.window, WM_CLOSE, 0, 0);
   WaitForSingleObject(thread, 20000);

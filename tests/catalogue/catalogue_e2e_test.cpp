@@ -118,11 +118,11 @@ TEST_P(CatalogueEndToEnd, EveryTemplateIsFoundWhereTheStandInDrewIt) {
 
   // One capture of the whole window for the ink boxes and the buffer searches.
   SearchRegion whole{0, 0, 0, 0};
-  HDC capture = CaptureWindow(game, whole, 1, 1);
-  ASSERT_NE(capture, nullptr);
+  CapturedImage capture = CaptureWindow(game, whole, CaptureArea::kWholeWindow, CaptureRender::kRenderFirst);
+  ASSERT_TRUE(capture);
   PixelBuffer shot;
-  ASSERT_TRUE(ReadPixels(capture, shot));
-  FreeCapture(capture);
+  ASSERT_TRUE(capture.Read(shot));
+  capture.Free();
   ASSERT_EQ(shot.width, kWidth);
   ASSERT_EQ(shot.height, kHeight);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "recognition/capture_win32.h"
@@ -20,18 +21,23 @@ namespace {
 constexpr DWORD kNoBorder = WS_POPUP;
 constexpr DWORD kBorders = WS_POPUP | WS_CAPTION | WS_THICKFRAME;
 
+constexpr CaptureArea kClient = CaptureArea::kClientArea;
+constexpr CaptureArea kWhole = CaptureArea::kWholeWindow;
+constexpr CaptureRender kRender = CaptureRender::kRenderFirst;
+constexpr CaptureRender kCopyScreen = CaptureRender::kCopyScreen;
+
 struct Shot {
   bool ok = false;
   PixelBuffer pixels;
 };
 
-Shot Capture(HWND window, SearchRegion& region, int wholeWindow, int renderFirst) {
+Shot Capture(HWND window, SearchRegion& region, CaptureArea area, CaptureRender render) {
   Shot shot;
-  HDC capture = CaptureWindow(window, region, wholeWindow, renderFirst);
+  CapturedImage capture = CaptureWindow(window, region, area, render);
   if (!capture) return shot;
-  shot.ok = ReadPixels(capture, shot.pixels);
-  EXPECT_NE(FreeCapture(capture), 0);
-  EXPECT_EQ(capture, nullptr);
+  shot.ok = capture.Read(shot.pixels);
+  EXPECT_TRUE(capture.Free());
+  EXPECT_FALSE(capture);
   return shot;
 }
 
@@ -70,7 +76,7 @@ TEST(CaptureWindow, RendersCoveredWindowWithoutItsCover) {
   ASSERT_NE(cover, nullptr);
 
   SearchRegion region{1, 1, 300, 200};
-  Shot shot = Capture(target.hwnd(), region, 0, 1);
+  Shot shot = Capture(target.hwnd(), region, kClient, kRender);
   DestroyWindow(cover);
   ASSERT_TRUE(shot.ok);
   ASSERT_EQ(shot.pixels.width, 300);
@@ -87,7 +93,7 @@ TEST(CaptureWindow, EmptyRegionTakesWholeWindowOrClientAreaAndIsRewritten) {
   ASSERT_GT(outer.height, client.height);
 
   SearchRegion whole{0, 0, 0, 0};
-  Shot shot = Capture(target.hwnd(), whole, 1, 1);
+  Shot shot = Capture(target.hwnd(), whole, kWhole, kRender);
   ASSERT_TRUE(shot.ok);
   EXPECT_EQ(whole.x, 0);
   EXPECT_EQ(whole.y, 0);
@@ -105,7 +111,7 @@ TEST(CaptureWindow, EmptyRegionTakesWholeWindowOrClientAreaAndIsRewritten) {
   EXPECT_EQ(PatternMismatch(inside, 0, 0, client.width, client.height), "");
 
   SearchRegion clientOnly{7, 9, 0, 0};
-  shot = Capture(target.hwnd(), clientOnly, 0, 1);
+  shot = Capture(target.hwnd(), clientOnly, kClient, kRender);
   ASSERT_TRUE(shot.ok);
   EXPECT_EQ(clientOnly.x, 0);
   EXPECT_EQ(clientOnly.y, 0);
@@ -125,7 +131,7 @@ TEST(CaptureWindow, RoutineRegionWithAndWithoutBorders) {
     PatternWindow target;
     ASSERT_TRUE(target.Start(kNoBorder, 30, 30, 320, 180));
     SearchRegion region{1, 1, 320, 180};
-    Shot shot = Capture(target.hwnd(), region, 0, 1);
+    Shot shot = Capture(target.hwnd(), region, kClient, kRender);
     ASSERT_TRUE(shot.ok);
     EXPECT_EQ(region.x, 1);
     EXPECT_EQ(region.y, 1);
@@ -142,7 +148,7 @@ TEST(CaptureWindow, RoutineRegionWithAndWithoutBorders) {
     ASSERT_GT(outer.width, 320);
     ASSERT_GT(outer.height, 180);
     SearchRegion region{1, 1, 320, 180};
-    Shot shot = Capture(target.hwnd(), region, 0, 1);
+    Shot shot = Capture(target.hwnd(), region, kClient, kRender);
     ASSERT_TRUE(shot.ok);
     ASSERT_EQ(shot.pixels.width, 320);
     ASSERT_EQ(shot.pixels.height, 180);
@@ -152,7 +158,7 @@ TEST(CaptureWindow, RoutineRegionWithAndWithoutBorders) {
 
     // Equal to the window in one direction only: the whole window image.
     SearchRegion wide{1, 1, outer.width, 100};
-    shot = Capture(target.hwnd(), wide, 0, 1);
+    shot = Capture(target.hwnd(), wide, kClient, kRender);
     ASSERT_TRUE(shot.ok);
     EXPECT_EQ(shot.pixels.width, outer.width);
     EXPECT_EQ(shot.pixels.height, outer.height);
@@ -167,7 +173,7 @@ TEST(CaptureWindow, DeviceContextPathCopiesVisibleWindow) {
   // The window reaches the screen some time after it is shown.
   bool same = lumo_test::WaitUntil([&] {
     SearchRegion region{0, 0, 0, 0};
-    Shot shot = Capture(target.hwnd(), region, 0, 0);
+    Shot shot = Capture(target.hwnd(), region, kClient, kCopyScreen);
     if (!shot.ok || shot.pixels.width != 200 || shot.pixels.height != 120) {
       mismatch = "capture failed or has the wrong size";
       return false;
@@ -178,7 +184,7 @@ TEST(CaptureWindow, DeviceContextPathCopiesVisibleWindow) {
   EXPECT_TRUE(same) << mismatch;
 
   SearchRegion part{10, 20, 50, 40};
-  Shot shot = Capture(target.hwnd(), part, 0, 0);
+  Shot shot = Capture(target.hwnd(), part, kClient, kCopyScreen);
   ASSERT_TRUE(shot.ok);
   ASSERT_EQ(shot.pixels.width, 50);
   EXPECT_EQ(PatternMismatch(shot.pixels, 10, 20, 50, 40), "");
@@ -195,7 +201,7 @@ TEST(CaptureWindow, WindowZeroCapturesTheScreen) {
   SearchRegion region;
   bool shown = lumo_test::WaitUntil([&] {
     region = SearchRegion{0, 0, 0, 0};
-    Shot shot = Capture(nullptr, region, 0, 1);
+    Shot shot = Capture(nullptr, region, kClient, kRender);
     if (!shot.ok || shot.pixels.width != display.width || shot.pixels.height != display.height) {
       mismatch = "capture failed or is not the display's size";
       return false;
@@ -216,23 +222,22 @@ TEST(CaptureWindow, RegionsReachingOutsideTheWindowNeverReadOutside) {
   PatternWindow target;
   ASSERT_TRUE(target.Start(kNoBorder, 300, 400, 100, 60));
   SearchRegion partly{80, 50, 40, 30};
-  Shot shot = Capture(target.hwnd(), partly, 0, 1);
+  Shot shot = Capture(target.hwnd(), partly, kClient, kRender);
   ASSERT_TRUE(shot.ok);
   ASSERT_EQ(shot.pixels.width, 40);
   ASSERT_EQ(shot.pixels.height, 30);
   EXPECT_EQ(PatternMismatch(shot.pixels, 80, 50, 20, 10), "");
 
   SearchRegion beyond{500, 500, 10, 10};
-  shot = Capture(target.hwnd(), beyond, 0, 1);
+  shot = Capture(target.hwnd(), beyond, kClient, kRender);
   EXPECT_TRUE(shot.ok);
   EXPECT_EQ(shot.pixels.width, 10);
 
   // No caller passes a negative size; it must not fault either way.
   SearchRegion negative{1, 1, -20, 30};
-  HDC capture = CaptureWindow(target.hwnd(), negative, 0, 1);
+  CapturedImage capture = CaptureWindow(target.hwnd(), negative, kClient, kRender);
   PixelBuffer ignored;
-  if (capture) ReadPixels(capture, ignored);
-  FreeCapture(capture);
+  if (capture) capture.Read(ignored);
 }
 
 TEST(CaptureWindow, DestroyedWindowGivesNoCapture) {
@@ -244,9 +249,9 @@ TEST(CaptureWindow, DestroyedWindowGivesNoCapture) {
   }
   ASSERT_FALSE(IsWindow(gone));
   SearchRegion region{1, 1, 50, 50};
-  HDC capture = CaptureWindow(gone, region, 0, 1);
-  EXPECT_EQ(capture, nullptr);
-  FreeCapture(capture);
+  CapturedImage capture = CaptureWindow(gone, region, kClient, kRender);
+  EXPECT_FALSE(capture);
+  EXPECT_FALSE(capture.Free());
 }
 
 // A window whose thread stops answering would hold the render request, and
@@ -263,41 +268,50 @@ TEST(CaptureWindow, AHungWindowGivesNoCaptureInsteadOfWaiting) {
   const DWORD start = GetTickCount();
   for (int i = 0; i < 3; ++i) {
     SearchRegion region{1, 1, 60, 40};
-    HDC capture = CaptureWindow(target.hwnd(), region, 0, 1);
-    EXPECT_EQ(capture, nullptr) << "capture " << i;
-    FreeCapture(capture);
+    CapturedImage capture = CaptureWindow(target.hwnd(), region, kClient, kRender);
+    EXPECT_FALSE(capture) << "capture " << i;
   }
   // The hang lasts a minute; three captures must not wait anywhere near it.
   EXPECT_LT(GetTickCount() - start, 10000u);
 
   SetEvent(release);
-  HDC capture = nullptr;
+  CapturedImage capture;
   EXPECT_TRUE(lumo_test::WaitUntil([&] {
     SearchRegion region{0, 0, 0, 0};
-    FreeCapture(capture);
-    capture = CaptureWindow(target.hwnd(), region, 0, 1);
-    return capture != nullptr;
+    capture = CaptureWindow(target.hwnd(), region, kClient, kRender);
+    return bool(capture);
   }));
   PixelBuffer buffer;
-  ASSERT_TRUE(ReadPixels(capture, buffer));
+  ASSERT_TRUE(capture.Read(buffer));
   EXPECT_EQ(buffer.at(5, 5), PatternWord(5, 5));
-  FreeCapture(capture);
+  capture.Free();
   CloseHandle(release);
 }
 
-TEST(FreeCapture, ZeroHandleDoesNothingAndCaptureBitmapIsDeleted) {
-  HDC none = nullptr;
-  EXPECT_EQ(FreeCapture(none), 0);
-  EXPECT_EQ(none, nullptr);
+TEST(CapturedImage, AnEmptyOneFreesNothingAndACapturesBitmapGoesWithIt) {
+  CapturedImage none;
+  EXPECT_FALSE(none.Free());
+  EXPECT_FALSE(none);
 
   SearchRegion region{0, 0, 40, 30};
-  HDC capture = CaptureWindow(nullptr, region, 0, 1);
-  ASSERT_NE(capture, nullptr);
-  HGDIOBJ bitmap = GetCurrentObject(capture, OBJ_BITMAP);
+  CapturedImage capture = CaptureWindow(nullptr, region, kClient, kRender);
+  ASSERT_TRUE(capture);
+  HGDIOBJ bitmap = capture.Bitmap();
   ASSERT_EQ(GetObjectType(bitmap), DWORD(OBJ_BITMAP));
-  EXPECT_NE(FreeCapture(capture), 0);
-  EXPECT_EQ(capture, nullptr);
+  EXPECT_TRUE(capture.Free());
+  EXPECT_FALSE(capture);
   // Neither the context nor its bitmap survives.
+  EXPECT_EQ(GetObjectType(bitmap), 0u);
+
+  // Moved, the image has one owner: it goes with the one it was moved to.
+  CapturedImage first = CaptureWindow(nullptr, region, kClient, kRender);
+  ASSERT_TRUE(first);
+  bitmap = first.Bitmap();
+  {
+    CapturedImage second = std::move(first);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(GetObjectType(bitmap), DWORD(OBJ_BITMAP));
+  }
   EXPECT_EQ(GetObjectType(bitmap), 0u);
 }
 
@@ -314,25 +328,25 @@ TEST(CaptureWindow, ManyCapturesLeaveNoObjectBehind) {
   constexpr int kAttempts = 20;
   int refused = 0;
   for (int i = 0; i < 66000; ++i) {
-    HDC capture = nullptr;
-    for (int attempt = 0; attempt < kAttempts && capture == nullptr; ++attempt) {
+    CapturedImage capture;
+    for (int attempt = 0; attempt < kAttempts && !capture; ++attempt) {
       SearchRegion region{1, 1, 8, 8};
-      capture = CaptureWindow(target.hwnd(), region, 0, 1);
-      if (capture == nullptr) ++refused;
+      capture = CaptureWindow(target.hwnd(), region, kClient, kRender);
+      if (!capture) ++refused;
     }
-    ASSERT_NE(capture, nullptr) << "capture " << i << " refused " << kAttempts << " times";
-    ASSERT_NE(FreeCapture(capture), 0) << "capture " << i;
+    ASSERT_TRUE(capture) << "capture " << i << " refused " << kAttempts << " times";
+    ASSERT_TRUE(capture.Free()) << "capture " << i;
   }
   if (refused > 0) std::printf("%d captures refused while the window was slow to answer\n", refused);
   SearchRegion region{0, 0, 0, 0};
-  Shot shot = Capture(target.hwnd(), region, 0, 1);
+  Shot shot = Capture(target.hwnd(), region, kClient, kRender);
   ASSERT_TRUE(shot.ok);
   EXPECT_EQ(PatternMismatch(shot.pixels, 0, 0, 16, 16), "");
 
-  HDC capture = CaptureWindow(target.hwnd(), region, 1, 1);
-  ASSERT_NE(capture, nullptr);
-  HGDIOBJ bitmap = GetCurrentObject(capture, OBJ_BITMAP);
-  FreeCapture(capture);
+  CapturedImage capture = CaptureWindow(target.hwnd(), region, kWhole, kRender);
+  ASSERT_TRUE(capture);
+  HGDIOBJ bitmap = capture.Bitmap();
+  capture.Free();
   EXPECT_EQ(GetObjectType(bitmap), 0u);
 }
 
@@ -347,7 +361,7 @@ TEST(CaptureWindow, ConcurrentCapturesEachGetTheWholeImage) {
       auto* w = static_cast<Worker*>(param);
       for (int i = 0; i < 40; ++i) {
         SearchRegion region{1, 1, 120, 80};
-        Shot shot = Capture(w->window, region, 0, 1);
+        Shot shot = Capture(w->window, region, kClient, kRender);
         if (!shot.ok || shot.pixels.width != 120 || !PatternMismatch(shot.pixels, 0, 0, 120, 80).empty())
           ++w->failures;
       }
@@ -416,29 +430,12 @@ TEST(ReadPixels, ThirtyTwoBitWordsAreMaskedAndContextsReadTheirBitmap) {
   EXPECT_EQ(buffer.pixels, (std::vector<uint32_t>{0x103050, 0x000000, 0xF8F8F8, 0xF8F8F8}));
 }
 
-// GDI's own reading of a memory context's image: copied into a top-down
+// GDI's own reading of a capture's image: copied into a top-down
 // 32-bit DIB section and masked.
-std::vector<uint32_t> GdiReading(HDC dc, int width, int height) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  Bitmap section(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+std::vector<uint32_t> GdiReading(const CapturedImage& capture, int width, int height) {
   std::vector<uint32_t> words;
-  if (!section.handle) return words;
-  HDC copy = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(copy, section.handle);
-  BOOL copied = BitBlt(copy, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-  GdiFlush();
-  if (copied) {
-    const auto* p = static_cast<const uint32_t*>(bits);
-    for (int i = 0; i < width * height; ++i) words.push_back(p[i] & kPixelMask);
-  }
-  SelectObject(copy, old);
-  DeleteDC(copy);
+  capture.ReadThroughSection(width, height, words);
+  for (uint32_t& word : words) word &= kPixelMask;
   return words;
 }
 
@@ -449,8 +446,8 @@ TEST(ReadPixels, CaptureWordsMatchGdiWhateverTheBufferHeld) {
   PatternWindow target;
   ASSERT_TRUE(target.Start(kNoBorder, 60, 80, 200, 120));
   SearchRegion region{0, 0, 0, 0};
-  HDC capture = CaptureWindow(target.hwnd(), region, 0, 1);
-  ASSERT_NE(capture, nullptr);
+  CapturedImage capture = CaptureWindow(target.hwnd(), region, kClient, kRender);
+  ASSERT_TRUE(capture);
   const std::vector<uint32_t> reference = GdiReading(capture, 200, 120);
   ASSERT_EQ(reference.size(), 200u * 120u);
 
@@ -474,7 +471,7 @@ TEST(ReadPixels, CaptureWordsMatchGdiWhateverTheBufferHeld) {
     buffer.height = c.height;
     buffer.pixels.assign(size_t(c.width) * size_t(c.height), c.fill);
     const uint32_t* storage = buffer.pixels.data();
-    ASSERT_TRUE(ReadPixels(capture, buffer));
+    ASSERT_TRUE(capture.Read(buffer));
     EXPECT_EQ(buffer.width, 200);
     EXPECT_EQ(buffer.height, 120);
     EXPECT_TRUE(buffer.pixels == reference);
@@ -482,7 +479,7 @@ TEST(ReadPixels, CaptureWordsMatchGdiWhateverTheBufferHeld) {
       EXPECT_EQ(buffer.pixels.data(), storage) << "the kept storage was not reused";
     }
   }
-  EXPECT_NE(FreeCapture(capture), 0);
+  EXPECT_TRUE(capture.Free());
 }
 
 TEST(ReadPixels, OtherDepthsAndHandlesLeaveTheBufferAlone) {
@@ -553,10 +550,10 @@ TEST(WindowGeometry, ModesConvertToParentOrTopAncestorOrKeepScreen) {
   EXPECT_EQ(minimised.height, 0);
   // A minimised window's empty-region capture has nothing readable.
   SearchRegion region{0, 0, 0, 0};
-  HDC capture = CaptureWindow(top, region, 0, 1);
+  CapturedImage capture = CaptureWindow(top, region, kClient, kRender);
   PixelBuffer buffer;
-  EXPECT_FALSE(capture && ReadPixels(capture, buffer));
-  FreeCapture(capture);
+  EXPECT_FALSE(capture && capture.Read(buffer));
+  capture.Free();
   DestroyWindow(top);
 }
 

@@ -224,11 +224,11 @@ TEST_F(RecognitionEndToEnd, WholeWindowCaptureAndBufferSearchAnswerInWindowCoord
   Box lower = BoxOf(shot_, ColourToPixel(0x25EF04), 590, 440, 200, 40);
 
   SearchRegion whole{0, 0, 0, 0};
-  HDC capture = CaptureWindow(game_, whole, 1, 1);
-  ASSERT_NE(capture, nullptr);
+  CapturedImage capture = CaptureWindow(game_, whole, CaptureArea::kWholeWindow, CaptureRender::kRenderFirst);
+  ASSERT_TRUE(capture);
   PixelBuffer buffer;
-  ASSERT_TRUE(ReadPixels(capture, buffer));
-  FreeCapture(capture);
+  ASSERT_TRUE(capture.Read(buffer));
+  capture.Free();
   EXPECT_EQ(whole.width, 1000);
   EXPECT_EQ(whole.height, 600);
   EXPECT_EQ(buffer.pixels, shot_.pixels);
