@@ -4,7 +4,8 @@
 
 #include <cwchar>
 
-#include "startup/host_window_win32.h"
+#include "platform/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 
 namespace lumo {
 

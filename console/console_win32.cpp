@@ -6,7 +6,8 @@
 
 #include "engine/log_lines.h"
 #include "gamewindow/game_window_win32.h"
-#include "startup/host_window_win32.h"
+#include "platform/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 
 namespace lumo {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gamewindow/window_answers_win32.h"
+#include "platform/window_answers_win32.h"
 #include "recognition/gdi_scope_win32.h"
 
 namespace lumo {
