@@ -4,8 +4,9 @@
 
 #include <cwchar>
 
-#include "console/debug_report_win32.h"
-#include "startup/host_window_win32.h"
+#include "platform/debug_report_win32.h"
+#include "platform/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 
 namespace lumo {
 

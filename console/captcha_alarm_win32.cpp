@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "console/background_mode_win32.h"
-#include "startup/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 
 namespace lumo {
 

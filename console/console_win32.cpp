@@ -4,10 +4,11 @@
 
 #include <atomic>
 
-#include "console/debug_report_win32.h"
 #include "engine/log_lines.h"
 #include "gamewindow/game_window_win32.h"
-#include "startup/host_window_win32.h"
+#include "platform/debug_report_win32.h"
+#include "platform/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 
 namespace lumo {
 

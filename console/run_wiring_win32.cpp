@@ -10,11 +10,11 @@
 #include "engine/thread_runtime.h"
 #include "gamewindow/game_window_win32.h"
 #include "input/input_device_win32.h"
+#include "platform/message_box_win32.h"
 #include "routines/farm.h"
 #include "routines/game_win32.h"
 #include "routines/routine_wiring.h"
 #include "routines/speaker_win32.h"
-#include "startup/host_window_win32.h"
 
 namespace lumo {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/debug_report_win32.h"
+#include "platform/debug_report_win32.h"
 
 namespace lumo {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/detached_thread_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "recognition/png_writer_win32.h"
-#include "startup/host_window_win32.h"
 
 namespace lumo {
 

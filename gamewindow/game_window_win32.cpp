@@ -2,7 +2,7 @@
 
 #include "engine/detached_thread_win32.h"
 
-#include "startup/host_window_win32.h"
+#include "platform/window_finder_win32.h"
 
 namespace lumo {
 

@@ -7,8 +7,8 @@
 #include <atomic>
 
 #include "engine/console_access.h"
-#include "console/console_layout.h"
 #include "gamewindow/game_window.h"
+#include "platform/console_variant.h"
 
 namespace lumo {
 

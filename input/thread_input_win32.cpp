@@ -1,8 +1,8 @@
 #include "input/thread_input_win32.h"
 
-#include "gamewindow/window_answers_win32.h"
 #include "input/input_plan.h"
-#include "startup/process_state.h"
+#include "platform/process_state.h"
+#include "platform/window_answers_win32.h"
 
 namespace lumo {
 namespace {

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gamewindow/window_answers_win32.h"
+#include "platform/debug_report_win32.h"
+#include "platform/window_answers_win32.h"
 #include "recognition/gdi_scope_win32.h"
 
 namespace lumo {
@@ -39,38 +40,16 @@ class CaptureLockScope {
   CaptureLockScope& operator=(const CaptureLockScope&) = delete;
 };
 
-// A Win32 call of the capture that failed, reported once in the debug
-// output with its error code: a capture that fails does so again on every
-// frame, and the first report tells all there is to tell.
-struct FailureReport {
-  const wchar_t* call;
-  LONG reported;
-};
-FailureReport gCreateBitmapFailure{L"CreateBitmap", 0};
-FailureReport gMemoryContextFailure{L"CreateCompatibleDC/SelectObject", 0};
-FailureReport gPrintWindowFailure{L"PrintWindow", 0};
-FailureReport gWindowContextFailure{L"GetDC", 0};
-FailureReport gCopyFailure{L"StretchBlt", 0};
-
-// Call right after the failing call, before any other can change the error.
-void ReportFailure(FailureReport& report) {
-  const DWORD error = GetLastError();
-  if (InterlockedExchange(&report.reported, 1) != 0) return;
-  wchar_t line[96];
-  wsprintfW(line, L"Lumo capture: %s failed, error %lu\n", report.call, error);
-  OutputDebugStringW(line);
-}
-
 // A canvas (compatible with `compatibleWith`, 0 = the screen) holding
 // `bitmap`; false, with the failure reported, when the bitmap or the
 // context is missing.
 bool CreateCanvas(MemoryCanvas& canvas, HDC compatibleWith, HBITMAP bitmap) {
   if (!bitmap) {
-    ReportFailure(gCreateBitmapFailure);
+    ReportFailedCall("CreateBitmap (capture)");
     return false;
   }
   if (!canvas.Create(compatibleWith, bitmap)) {
-    ReportFailure(gMemoryContextFailure);
+    ReportFailedCall("CreateCompatibleDC/SelectObject (capture)");
     return false;
   }
   return true;
@@ -82,7 +61,7 @@ void CopyInto(MemoryCanvas& canvas, int destX, int destY, int width, int height,
               int sourceX, int sourceY) {
   if (!StretchBlt(canvas.dc(), destX, destY, width, height, source, sourceX, sourceY, width, height,
                   SRCCOPY))
-    ReportFailure(gCopyFailure);
+    ReportFailedCall("StretchBlt (capture)");
 }
 
 // Frees a capture's context: a window's context is released, a memory
@@ -112,7 +91,7 @@ HDC RenderCapture(HWND window, const SearchRegion& region, CaptureArea area,
   {
     CaptureLockScope lock;
     rendered = PrintWindow(window, image.dc(), 0);
-    if (!rendered) ReportFailure(gPrintWindowFailure);
+    if (!rendered) ReportFailedCall("PrintWindow (capture)");
     GdiFlush();
   }
   if (!rendered) return nullptr;
@@ -243,7 +222,7 @@ CapturedImage CaptureWindow(HWND window, SearchRegion& region, CaptureArea area,
     }
   }
   if (!dc) {
-    ReportFailure(gWindowContextFailure);
+    ReportFailedCall("GetDC (capture)");
     return CapturedImage();
   }
   WindowDcScope source(window, dc);

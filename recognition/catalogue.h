@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/console_variant.h"
+#include "platform/console_variant.h"
 
 namespace lumo {
 

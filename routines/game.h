@@ -10,8 +10,8 @@
 
 #include "gamewindow/game_window.h"
 #include "input/key_tables.h"
+#include "platform/console_variant.h"
 #include "recognition/pixel_buffer.h"
-#include "startup/console_variant.h"
 
 namespace lumo {
 

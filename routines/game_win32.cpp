@@ -1,12 +1,12 @@
 #include "routines/game_win32.h"
 
 #include "input/thread_input_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "recognition/capture_win32.h"
 #include "recognition/pixel_buffer_pool.h"
 #include "recognition/search.h"
 #include "recognition/search_win32.h"
 #include "recognition/text_template_win32.h"
-#include "startup/host_window_win32.h"
 
 namespace lumo {
 

@@ -6,14 +6,18 @@
 
 #include "console/console_win32.h"
 #include "console/run_wiring_win32.h"
-#include "startup/host_window_win32.h"
-#include "startup/process_state.h"
+#include "platform/host_window_win32.h"
+#include "platform/message_box_rules.h"
+#include "platform/message_box_win32.h"
+#include "platform/process_state.h"
+#include "platform/window_finder_win32.h"
 #include "startup/skin_win32.h"
 #include "startup/start_rules.h"
 
 namespace lumo {
 
 const wchar_t* const kHostDownloadPage = L"https://www.lumo.example/download/";
+std::atomic<int> hostTries{0};
 
 namespace {
 

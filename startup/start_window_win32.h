@@ -4,10 +4,15 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace lumo {
 
 // The host browser's download page, offered when the host is missing.
 extern const wchar_t* const kHostDownloadPage;
+
+// Lookups made by the host wait; never reset.
+extern std::atomic<int> hostTries;
 
 // Records the process-wide values (version, thread and process ids).
 void RecordProcessState();

@@ -11,7 +11,7 @@
 
 #include "console/background_mode_win32.h"
 #include "console/console_win32.h"
-#include "startup/host_window_win32.h"
+#include "platform/host_window_win32.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {

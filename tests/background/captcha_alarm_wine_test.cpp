@@ -14,8 +14,9 @@
 #include "console/background_mode_win32.h"
 #include "console/captcha_alarm_win32.h"
 #include "console/console_win32.h"
+#include "platform/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "routines/captcha_alarm.h"
-#include "startup/host_window_win32.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {

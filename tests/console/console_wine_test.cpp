@@ -11,7 +11,8 @@
 #include <thread>
 
 #include "console/console_win32.h"
-#include "startup/host_window_win32.h"
+#include "platform/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {

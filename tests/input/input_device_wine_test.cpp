@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/process_state.h"
+#include "platform/process_state.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {

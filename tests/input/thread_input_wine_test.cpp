@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "input/input_device_win32.h"
-#include "startup/process_state.h"
+#include "platform/process_state.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {

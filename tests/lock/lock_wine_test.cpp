@@ -9,7 +9,7 @@
 
 #include "console/console_win32.h"
 #include "console/screen_saver_lock_win32.h"
-#include "startup/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {

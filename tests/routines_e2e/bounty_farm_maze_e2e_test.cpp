@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_variant.h"
+#include "platform/text_conversion_win32.h"
 #include "recognition/search.h"
-#include "startup/console_variant.h"
-#include "startup/host_window_win32.h"
 #include "tests/support/assistant_run.h"
 #include "tests/support/expected_input.h"
 #include "tests/support/input_lines.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "console/console_layout.h"
+#include "platform/console_variant.h"
+#include "platform/text_conversion_win32.h"
 #include "recognition/search.h"
-#include "startup/console_variant.h"
-#include "startup/host_window_win32.h"
 #include "tests/support/assistant_run.h"
 #include "tests/support/expected_input.h"
 #include "tests/support/input_lines.h"

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "engine/detached_thread_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "recognition/catalogue_win32.h"
 #include "routines/game_win32.h"
 #include "routines/routine_context.h"
-#include "startup/host_window_win32.h"
 #include "tests/support/assistant_run.h"
 #include "tests/support/input_lines.h"
 #include "tests/support/scenario_files.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_variant.h"
 #include "recognition/search.h"
-#include "startup/console_variant.h"
 #include "tests/support/assistant_run.h"
 #include "tests/support/input_lines.h"
 #include "tests/support/scenario_files.h"

@@ -12,12 +12,12 @@
 
 #include "console/snapshot_camera_win32.h"
 #include "engine/thread_runtime.h"
+#include "platform/text_conversion_win32.h"
 #include "recognition/catalogue_win32.h"
 #include "routines/bounty_hall.h"
 #include "routines/game_win32.h"
 #include "routines/give_up_snapshot.h"
 #include "routines/routine_context.h"
-#include "startup/host_window_win32.h"
 #include "tests/engine/console_model.h"
 #include "tests/support/standin_process.h"
 

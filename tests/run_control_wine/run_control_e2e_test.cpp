@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console_layout.h"
-#include "startup/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "tests/support/standin_process.h"
 
 namespace {

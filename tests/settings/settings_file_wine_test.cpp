@@ -13,7 +13,7 @@
 
 #include "console/console_win32.h"
 #include "console/settings_file_win32.h"
-#include "startup/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "startup/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "tests/support/assistant_run.h"
 #include "tests/support/standin_process.h"
 

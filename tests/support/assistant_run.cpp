@@ -5,7 +5,7 @@
 
 #include "console/console_layout.h"
 #include "engine/settings_values.h"
-#include "startup/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 
 namespace lumo_test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/console_variant.h"
+#include "platform/console_variant.h"
 #include "tests/support/scene_targets.h"
 
 namespace lumo_test {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/console_variant.h"
+#include "platform/console_variant.h"
 #include "recognition/search.h"
 
 namespace lumo_test {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "startup/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "tests/support/scenario_files.h"
 
 namespace lumo_soak {

@@ -35,7 +35,7 @@
 #include "engine/detached_thread_win32.h"
 #include "engine/run_control.h"
 #include "engine/task_chain.h"
-#include "startup/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 #include "tests/support/assistant_run.h"
 #include "tests/support/scenario_files.h"
 #include "tools/soak/cpu_report_win32.h"

@@ -6,7 +6,8 @@
 #include <atomic>
 #include <thread>
 
-#include "startup/host_window_win32.h"
+#include "platform/message_box_win32.h"
+#include "platform/window_finder_win32.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {

@@ -1,10 +1,10 @@
-#include "console/debug_report_win32.h"
+#include "platform/debug_report_win32.h"
 
 #include <windows.h>
 
 #include <set>
 
-#include "startup/host_window_win32.h"
+#include "platform/text_conversion_win32.h"
 
 namespace lumo {
 

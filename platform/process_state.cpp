@@ -1,4 +1,4 @@
-#include "startup/process_state.h"
+#include "platform/process_state.h"
 
 namespace lumo {
 
