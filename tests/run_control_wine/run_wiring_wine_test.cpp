@@ -191,7 +191,7 @@ TEST_F(RunWiringTest, F8TogglesBackgroundModeAndTheConsoleShowsOurIcon) {
 
   auto small = reinterpret_cast<HICON>(GetClassLongPtrW(console->window(), GCLP_HICONSM));
   ASSERT_NE(small, nullptr);
-  EXPECT_NE(small, LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));
+  EXPECT_NE(small, LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION)));
   ICONINFO info = {};
   ASSERT_TRUE(GetIconInfo(small, &info));
   BITMAP colour = {};
