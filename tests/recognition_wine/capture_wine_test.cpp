@@ -8,6 +8,7 @@
 
 #include "recognition/capture_win32.h"
 #include "tests/recognition_wine/pattern_window.h"
+#include "tests/support/bitmap_words.h"
 #include "tests/support/standin_process.h"
 
 using namespace lumo;
@@ -419,12 +420,7 @@ TEST(ReadPixels, ThirtyTwoBitWordsAreMaskedAndContextsReadTheirBitmap) {
 // GDI's own reading of a memory context's image: copied into a top-down
 // 32-bit DIB section and masked.
 std::vector<uint32_t> GdiReading(HDC dc, int width, int height) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = lumo_test::TopDown32BitInfo(width, height);
   void* bits = nullptr;
   Bitmap section(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   std::vector<uint32_t> words;
