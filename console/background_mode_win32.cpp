@@ -42,7 +42,7 @@ HICON SmallIconOf(HWND window) {
   if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
   // A window without an icon of its own gets the system's application icon,
   // so the icon is never an empty square.
-  if (!icon) icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+  if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
   return icon;
 }
 

@@ -84,7 +84,7 @@ ConsoleWindow* ConsoleWindow::Create(ConsoleVariant variant) {
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = Procedure;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kConsoleClass;
   // The program's own icon (resource 1) in the title bar and the tray; a

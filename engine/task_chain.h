@@ -50,6 +50,23 @@ struct TaskRow {
 };
 
 constexpr int kTaskCount = 11;
+
+// Each task's index in the chain (its row number less one), for the routines
+// and tests that name a task rather than count to it.
+enum TaskIndex : int {
+  kBuildTask,
+  kTaxTask,
+  kTechTask,
+  kArenaTask,
+  kRecruitTask,
+  kFriendsTask,
+  kBountyTask,
+  kFarmTask,
+  kMazeTask,
+  kGoldTask,
+  kFieldTask,
+};
+static_assert(kFieldTask + 1 == kTaskCount, "one index a task");
 using TaskChainTable = std::array<TaskRow, kTaskCount>;
 
 const TaskChainTable& TaskChain();

@@ -9,8 +9,9 @@ std::atomic<int32_t> arena_cooldown_tick{0};
 
 namespace {
 
-constexpr int kTask = 3;
-constexpr TaskStep kEnd = 5;
+constexpr int kTask = kArenaTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+constexpr TaskStep kFindChallenge = 1, kOpen = 2, kFight = 3;
 
 // The drag on the colosseum screen: from the title, and how far down.
 constexpr int32_t kDragDx = 80, kDragDy = 187, kDragLength = 10;
@@ -29,7 +30,7 @@ void arena_find_challenge(RoutineContext& context) {
   if (call.Text("txt_can_challenge", kNoticeGreen, p)) {
     context.game.click(p);
     context.console.AppendClockLine("]竞技开始");
-    arena_step = 2;
+    arena_step = kOpen;
   } else {
     arena_step = kEnd;
   }
@@ -46,7 +47,7 @@ void arena_open(RoutineContext& context) {
     context.game.sleep(kDragHoldMs);
     context.game.click(end);
   }
-  arena_step = 3;
+  arena_step = kFight;
 }
 
 void arena_fight(RoutineContext& context) {
@@ -76,9 +77,9 @@ void arena_fight(RoutineContext& context) {
 }
 
 void PlugArena(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, 1, [&context] { arena_find_challenge(context); });
-  table.Set(kTask, 2, [&context] { arena_open(context); });
-  table.Set(kTask, 3, [&context] { arena_fight(context); });
+  table.Set(kTask, kFindChallenge, [&context] { arena_find_challenge(context); });
+  table.Set(kTask, kOpen, [&context] { arena_open(context); });
+  table.Set(kTask, kFight, [&context] { arena_fight(context); });
 }
 
 }  // namespace lumo

@@ -1,6 +1,7 @@
 #include "routines/boss.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "routines/multi_arena.h"
 
@@ -12,6 +13,9 @@ std::atomic<int32_t> inspire_count{0};
 const char* const kScheduleDone = "完成";
 
 namespace {
+
+// boss_step: entering, encouragement, the fight, then the chain's release.
+constexpr int32_t kEnter = 1, kInspire = 2, kFight = 3, kRelease = 4;
 
 struct ScheduleEntry {
   const char* checkBox;
@@ -64,7 +68,7 @@ void check_schedule(RoutineContext& context, TaskEngine& engine) {
   for (const ScheduleEntry& entry : kEntries) {
     if (!ScheduleDue(context.console, entry.checkBox, entry.hourEdit, entry.minuteEdit, now))
       continue;
-    boss_step = 1;
+    boss_step = kEnter;
     context.runtime.StartThread([&context, &engine] { boss_loop(context, engine); });
     context.console.AppendDateTimeLine("        设置时间已到启动BOSS战斗系统", kKeepSelection);
     // Fires once per setting: the user re-enters the time to arm it again.
@@ -80,10 +84,10 @@ void boss_loop(RoutineContext& context, TaskEngine& engine) {
     context.runtime.Sleep(kLoopPeriodMs);
     if (!engine.Running()) return;  // stopped: the next start sets the chain up afresh
     switch (boss_step.load()) {
-      case 1: context.runtime.StartThread([&context, &engine] { boss_enter(context, engine); }); break;
-      case 2: context.runtime.StartThread([&context] { boss_inspire(context); }); break;
-      case 3: context.runtime.StartThread([&context] { boss_fight(context); }); break;
-      case 4: engine.ReleaseTasks(); return;
+      case kEnter: context.runtime.StartThread([&context, &engine] { boss_enter(context, engine); }); break;
+      case kInspire: context.runtime.StartThread([&context] { boss_inspire(context); }); break;
+      case kFight: context.runtime.StartThread([&context] { boss_fight(context); }); break;
+      case kRelease: engine.ReleaseTasks(); return;
       default: break;
     }
   }
@@ -92,7 +96,7 @@ void boss_loop(RoutineContext& context, TaskEngine& engine) {
 void boss_enter(RoutineContext& context, TaskEngine& engine) {
   StepCall call(context, CallCapture::kPerSearch);
   MatchPoint p;
-  for (size_t row = 0; row < 3; ++row) {
+  for (size_t row = 0; row < std::size(kEnterDy); ++row) {
     if (call.Text("txt_challenge_time", kAnyInkColour, p)) {
       context.game.click(Offset(p, kEnterDx, kEnterDy[row]));
     } else if (row == 0 && call.Picture("pic_boss_enter_strip", p)) {
@@ -101,7 +105,7 @@ void boss_enter(RoutineContext& context, TaskEngine& engine) {
   }
   if (call.Text("txt_challenge_time_left", kAnyInkColour, p)) {
     context.console.AppendDateTimeLine("        进入BOSS场景");
-    boss_step = 2;
+    boss_step = kInspire;
     engine.ParkTasks();
   }
   if (call.Text("txt_ok_button", kAnyInkColour, p)) context.game.click(p);
@@ -122,7 +126,7 @@ void boss_inspire(RoutineContext& context) {
   if (inspire_count - wanted >= -kSameNumber || (!diamond && !gift)) {
     context.console.AppendDateTimeLine("        鼓舞完毕");
     inspire_count = 0;
-    boss_step = 3;
+    boss_step = kFight;
     return;
   }
   // An attempt counts whether the button was there or not.
@@ -145,7 +149,7 @@ void boss_fight(RoutineContext& context) {
   if (call.Text("txt_battle_over", kAnyInkColour, p)) {
     context.game.click(Offset(p, kOverDx, kOverDy));
     context.console.AppendDateTimeLine("        BOSS战斗结束", kKeepSelection);
-    boss_step = 4;
+    boss_step = kRelease;
   }
   // Revive and fight-now run even in the call that saw the battle end.
   if (context.console.IsChecked(kReviveCheckBox) && call.Picture("pic_boss_revive_now", p))

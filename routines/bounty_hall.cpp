@@ -12,8 +12,12 @@ std::atomic<int32_t> smith_tick{0};
 
 namespace {
 
-constexpr int kTask = 6;
-constexpr TaskStep kEnd = 20;
+constexpr int kTask = kBountyTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+// bounty_step: the hall, then one mission by its keyword, then the hand-in.
+constexpr TaskStep kOpenHall = 1, kAccept = 2, kHandIn = 5, kArrest = 6, kAmethyst = 7,
+                   kTimber = 8, kBrass = 9, kAstrology = 10, kSynthesis = 11, kIdentify = 19,
+                   kChooseStone = 21, kConfirmSmith = 22;
 
 constexpr const char* kPurpleRadio = "单选框13";  // 做紫色
 
@@ -22,11 +26,11 @@ constexpr int32_t kMineOrange = 0x2EA9D7;  // R 215, G 169, B 46: "矿场"
 
 constexpr KeyCode kKeyH = 72, kKeyL = 76, kKeyT = 84;
 
-// Step 1.
+// kOpenHall.
 constexpr int32_t kHallWarnMiss = 2;
 constexpr int32_t kHallGiveUpMiss = 20;
 
-// Step 2: the mission kinds in the order they are accepted, each accepted
+// kAccept: the mission kinds in the order they are accepted, each accepted
 // with the button right of its title; after two accepting calls "确定" is
 // confirmed, then L opens the mission list.
 constexpr const char* kMissions[] = {
@@ -38,7 +42,7 @@ constexpr int32_t kAcceptCalls = 2;
 constexpr int32_t kOkDx = 121, kOkDy = 0;
 constexpr int32_t kListPauseMs = 600;
 
-// The scan order of step 2's searches by pick_tick: 2, 1, 5, then 0, which
+// The scan order of kAccept's searches by pick_tick: 2, 1, 5, then 0, which
 // text searches read as 1 and picture searches never match.
 int32_t PickOrder(int32_t tick) {
   switch (tick) {
@@ -49,19 +53,19 @@ int32_t PickOrder(int32_t tick) {
   }
 }
 
-// Step 19: keywords in priority order and the mission step each one leads to.
+// kIdentify: keywords in priority order and the mission step each one leads to.
 struct Keyword {
   const char* name;
   TaskStep step;
 };
 constexpr Keyword kKeywords[] = {
-    {"txt_arrest", 6},    {"txt_timber", 8},    {"txt_amethyst", 7},
-    {"txt_brass", 9},     {"txt_astrology", 10}, {"txt_synthesis", 11},
+    {"txt_arrest", kArrest}, {"txt_timber", kTimber},       {"txt_amethyst", kAmethyst},
+    {"txt_brass", kBrass},   {"txt_astrology", kAstrology}, {"txt_synthesis", kSynthesis},
 };
 constexpr int32_t kScanMissLimit = 15;  // the round ends on the 16th miss
 constexpr int32_t kHallCloseDx = 293, kHallCloseDy = 15;
 
-// Steps 6-9 and 5: the task list's own button below its title.
+// kArrest to kBrass and kHandIn: the task list's own button below its title.
 constexpr int32_t kTaskListDx = 163, kTaskListDy = 492;
 
 struct Gathering {
@@ -71,24 +75,24 @@ struct Gathering {
   int32_t mineDx, mineDy;
 };
 constexpr Gathering kGatherings[] = {
-    {6, nullptr, 0, 0, 0, 0},
-    {7, "txt_amethyst_mine", 0, 0, -103, 100},
-    {8, "txt_timber_pile", 0, 95, -103, 100},
-    {9, "txt_brass_mine", 0, 0, -322, 105},
+    {kArrest, nullptr, 0, 0, 0, 0},
+    {kAmethyst, "txt_amethyst_mine", 0, 0, -103, 100},
+    {kTimber, "txt_timber_pile", 0, 95, -103, 100},
+    {kBrass, "txt_brass_mine", 0, 0, -322, 105},
 };
 
-// Step 10.
+// kAstrology.
 constexpr int32_t kFreeReadingDx = 0, kFreeReadingDy = 141;
 constexpr int32_t kAstroReadings = 2;  // the third reading hands in
 
-// Steps 11, 21, 22.
+// kSynthesis, kChooseStone, kConfirmSmith.
 constexpr int32_t kSmithSlotDx = -49, kSmithSlotDy = 42;
 constexpr int32_t kStoneListDx = -217, kStoneListDy = 330;
 constexpr int32_t kSmithCalls = 3;
 constexpr int32_t kSmithCloseDx = 342, kSmithCloseDy = 0;
 constexpr int32_t kSmithMakeDx = 118, kSmithMakeDy = 366;
 
-// Step 5.
+// kHandIn.
 constexpr int32_t kConfirmDx = -43, kConfirmDy = 54;
 constexpr int32_t kMineReturnDx = 232, kMineReturnDy = 567;
 constexpr int32_t kTaskCloseDx = 440, kTaskCloseDy = 2;
@@ -100,7 +104,7 @@ void bounty_open_hall(RoutineContext& context) {
   const SearchRegion screen = call.Screen();
   MatchPoint p;
   if (call.Text("txt_bounty_title", kAnyInkColour, screen, kRowsUp, p)) {
-    bounty_step = 2;
+    bounty_step = kAccept;
     hall_miss = 0;
   } else if (call.Text("txt_bounty_hall", kAnyInkColour, screen, kRowsUp, p)) {
     context.game.click(p);
@@ -139,7 +143,7 @@ void bounty_accept(RoutineContext& context) {
   context.game.pause(kListPauseMs);
   if (call.Picture("pic_bounty_small_icon", window, order, p)) context.game.click(p);
   pick_tick = 0;
-  bounty_step = 19;
+  bounty_step = kIdentify;
 }
 
 void bounty_identify(RoutineContext& context) {
@@ -170,7 +174,7 @@ void bounty_mission(RoutineContext& context, TaskStep mission) {
     context.game.click(Offset(p, kTaskListDx, kTaskListDy));
   if (call.Text("txt_hand_in_char", kHandInGreen, screen, kRowsUp, p)) {
     context.game.click(p);
-    bounty_step = 5;
+    bounty_step = kHandIn;
   }
   for (const Gathering& row : kGatherings) {
     if (row.step != mission || row.resource == nullptr) continue;
@@ -189,7 +193,7 @@ void bounty_astrology(RoutineContext& context) {
   if (astro_tick > kAstroReadings) {
     context.game.key_press(kKeyH);
     astro_tick = 0;
-    bounty_step = 5;
+    bounty_step = kHandIn;
   } else if (call.Text("txt_free_available", kAnyInkColour, p)) {
     context.game.click(Offset(p, kFreeReadingDx, kFreeReadingDy));
     ++astro_tick;
@@ -205,7 +209,7 @@ void bounty_synthesis(RoutineContext& context) {
   if (call.Text("txt_task_title", kAnyInkColour, screen, kRowsUp, p)) context.game.click(p);
   if (call.Text("txt_blacksmith_title", kAnyInkColour, screen, kRowsUp, p)) {
     context.game.click(Offset(p, kSmithSlotDx, kSmithSlotDy));
-    bounty_step = 21;
+    bounty_step = kChooseStone;
   } else {
     context.game.key_press(kKeyT);
   }
@@ -217,7 +221,7 @@ void bounty_choose_stone(RoutineContext& context) {
   MatchPoint p;
   if (call.Text("txt_lucky_stone_level", kAnyInkColour, screen, kScanRowsDown, p)) {
     context.game.click(p);
-    bounty_step = 22;
+    bounty_step = kConfirmSmith;
   } else if (call.Text("txt_blacksmith_title", kAnyInkColour, screen, kScanRowsDown, p)) {
     context.game.click(Offset(p, kStoneListDx, kStoneListDy));
   }
@@ -231,7 +235,7 @@ void bounty_confirm_smith(RoutineContext& context) {
     if (call.Text("txt_blacksmith_title", kAnyInkColour, screen, kRowsUp, p))
       context.game.click(Offset(p, kSmithCloseDx, kSmithCloseDy));
     smith_tick = 0;
-    bounty_step = 5;
+    bounty_step = kHandIn;
     return;
   }
   if (call.Text("txt_ok_button", kAnyInkColour, screen, kRowsUp, p)) {
@@ -260,23 +264,23 @@ void bounty_hand_in(RoutineContext& context) {
   if (call.Text("txt_task_title", kAnyInkColour, screen, kRowsUp, p)) {
     context.game.click(Offset(p, kTaskCloseDx, kTaskCloseDy));
   } else {
-    bounty_step = 1;  // back to the hall for the next mission
+    bounty_step = kOpenHall;  // back to the hall for the next mission
   }
 }
 
 void PlugBountyHall(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, 1, [&context] { bounty_open_hall(context); });
-  table.Set(kTask, 2, [&context] { bounty_accept(context); });
-  table.Set(kTask, 19, [&context] { bounty_identify(context); });
+  table.Set(kTask, kOpenHall, [&context] { bounty_open_hall(context); });
+  table.Set(kTask, kAccept, [&context] { bounty_accept(context); });
+  table.Set(kTask, kIdentify, [&context] { bounty_identify(context); });
   for (const Gathering& row : kGatherings) {
     const TaskStep mission = row.step;
     table.Set(kTask, mission, [&context, mission] { bounty_mission(context, mission); });
   }
-  table.Set(kTask, 10, [&context] { bounty_astrology(context); });
-  table.Set(kTask, 11, [&context] { bounty_synthesis(context); });
-  table.Set(kTask, 21, [&context] { bounty_choose_stone(context); });
-  table.Set(kTask, 22, [&context] { bounty_confirm_smith(context); });
-  table.Set(kTask, 5, [&context] { bounty_hand_in(context); });
+  table.Set(kTask, kAstrology, [&context] { bounty_astrology(context); });
+  table.Set(kTask, kSynthesis, [&context] { bounty_synthesis(context); });
+  table.Set(kTask, kChooseStone, [&context] { bounty_choose_stone(context); });
+  table.Set(kTask, kConfirmSmith, [&context] { bounty_confirm_smith(context); });
+  table.Set(kTask, kHandIn, [&context] { bounty_hand_in(context); });
 }
 
 }  // namespace lumo

@@ -4,7 +4,11 @@ namespace lumo {
 
 namespace {
 
-constexpr int kTask = 0;
+constexpr int kTask = kBuildTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+// build_step: the queue check, then one step a building in the order below.
+constexpr TaskStep kCheckQueue = 1, kInteriorHall = 2, kBarracks = 3, kWarehouse = 4,
+                   kDwelling = 5, kSeminary = 6;
 
 struct Building {
   TaskStep step;
@@ -13,12 +17,12 @@ struct Building {
   TaskStep next;
 };
 
-constexpr Building kBuildings[] = {
-    {2, "txt_interior_hall", 257, -26, 3},
-    {3, "txt_barracks", 177, -26, 4},
-    {4, "txt_warehouse", 175, -23, 5},
-    {5, "txt_dwelling", 175, -23, 6},
-    {6, "txt_seminary", 375, -25, 7},
+const Building kBuildings[] = {
+    {kInteriorHall, "txt_interior_hall", 257, -26, kBarracks},
+    {kBarracks, "txt_barracks", 177, -26, kWarehouse},
+    {kWarehouse, "txt_warehouse", 175, -23, kDwelling},
+    {kDwelling, "txt_dwelling", 175, -23, kSeminary},
+    {kSeminary, "txt_seminary", 375, -25, kEnd},
 };
 
 }  // namespace
@@ -28,9 +32,9 @@ void build_check_queue(RoutineContext& context) {
   MatchPoint p;
   if (call.Text("txt_build_queue_waiting", kNoticeGreen, p)) {
     context.console.AppendClockLine("]建筑成立启动升级");
-    build_step = 2;
+    build_step = kInteriorHall;
   } else {
-    build_step = 7;
+    build_step = kEnd;
   }
 }
 
@@ -58,7 +62,7 @@ void build_upgrade(RoutineContext& context, TaskStep step) {
 }
 
 void PlugBuildUpgrade(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, 1, [&context] { build_check_queue(context); });
+  table.Set(kTask, kCheckQueue, [&context] { build_check_queue(context); });
   for (const Building& b : kBuildings) {
     const TaskStep step = b.step;
     table.Set(kTask, step, [&context, step] { build_upgrade(context, step); });

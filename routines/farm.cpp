@@ -14,8 +14,11 @@ std::atomic<int32_t> sow_tick{0};
 
 namespace {
 
-constexpr int kTask = 7;
-constexpr TaskStep kEnd = 7;
+constexpr int kTask = kFarmTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+// farm_step: the way in through the guide, then the field.
+constexpr TaskStep kOpenGuide = 11, kGo = 12, kWaitField = 1, kPickPlot = 2, kHarvest = 3,
+                   kUnreached = 4, kHarvestLast = 5, kClose = 6, kSow = 13, kPlant = 14;
 
 // Most farm searches scan columns right to left.
 constexpr int32_t kColumnsLeft = kScanColumnsLeft;
@@ -41,7 +44,7 @@ constexpr const char* kSeeds[][2] = {
 constexpr int kHintDx = 20;
 const char kLevelHint[] = "Lumo提示您：此功能11级以上使用";
 
-// The ripe crops of steps 3 and 5: a or b is clicked and ends the call;
+// The ripe crops of kHarvest and kHarvestLast: a or b is clicked and ends the call;
 // c is clicked lower right and lets the call go on.
 bool HarvestCrop(RoutineContext& context, StepCall& call, bool logged) {
   MatchPoint p;
@@ -65,9 +68,9 @@ void HarvestCrystal(RoutineContext& context, StepCall& call, bool logged) {
 
 void farm_open_guide(RoutineContext& context) {
   switch (OpenExperienceGuide(context)) {
-    case GuideOpening::kOpened: farm_step = 12; break;
+    case GuideOpening::kOpened: farm_step = kGo; break;
     case GuideOpening::kIconClicked: break;
-    case GuideOpening::kAbsent: farm_step = 6; break;
+    case GuideOpening::kAbsent: farm_step = kClose; break;
   }
 }
 
@@ -79,7 +82,7 @@ void farm_go(RoutineContext& context) {
   MatchPoint p;
   if (entry.Text("txt_farm_entry", kAnyInkColour, p)) {
     if (entry.Text("txt_go_now", kAnyInkColour, p)) context.game.click(p);
-    farm_step = 1;
+    farm_step = kWaitField;
   } else if (fresh.Text("txt_next_page", kAnyInkColour, p)) {
     context.game.click(p);
   }
@@ -88,13 +91,13 @@ void farm_go(RoutineContext& context) {
 void farm_wait_field(RoutineContext& context) {
   if (farm_wait_tick >= kFieldWaitCalls) {
     farm_wait_tick = 0;
-    farm_step = 6;
+    farm_step = kClose;
     return;
   }
   StepCall call(context, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Picture("pic_farm_empty_plot", call.Window(), kColumnsLeft, p)) {
-    farm_step = 2;
+    farm_step = kPickPlot;
     farm_wait_tick = 0;
   } else {
     ++farm_wait_tick;
@@ -108,7 +111,7 @@ void farm_pick_plot(RoutineContext& context) {
   for (const char* plot : kPlots) {
     if (call.Picture(plot, window, kColumnsLeft, p)) {
       context.game.click(p);
-      farm_step = 3;
+      farm_step = kHarvest;
       return;
     }
   }
@@ -118,13 +121,13 @@ void farm_pick_plot(RoutineContext& context) {
   }
   if (call.Picture("pic_farm_play_arrow", window, kColumnsLeft, p))
     context.game.click(Offset(p, kPlayArrowDx, kPlayArrowDy));
-  farm_step = 5;
+  farm_step = kHarvestLast;
 }
 
 void farm_harvest(RoutineContext& context) {
   StepCall call(context, CallCapture::kPerSearch);
   HarvestCrystal(context, call, true);
-  if (!HarvestCrop(context, call, true)) farm_step = 2;
+  if (!HarvestCrop(context, call, true)) farm_step = kPickPlot;
 }
 
 // The last pass harvests without log lines, then sows if the field shows a
@@ -134,7 +137,7 @@ void farm_harvest_last(RoutineContext& context) {
   HarvestCrystal(context, call, false);
   if (HarvestCrop(context, call, false)) return;
   MatchPoint p;
-  farm_step = call.Picture("pic_farm_field_strip", p) ? 13 : 6;
+  farm_step = call.Picture("pic_farm_field_strip", p) ? kSow : kClose;
 }
 
 void farm_sow(RoutineContext& context) {
@@ -148,25 +151,25 @@ void farm_sow(RoutineContext& context) {
       if (call.Picture(seed, window, kColumnsLeft, p)) context.game.click(p);
     }
   }
-  farm_step = 14;
+  farm_step = kPlant;
 }
 
 void farm_plant(RoutineContext& context) {
   if (++sow_tick >= kSowCalls) {
     sow_tick = 0;
-    farm_step = 6;
+    farm_step = kClose;
     return;
   }
   StepCall call(context, CallCapture::kPerSearch);
   const SearchRegion window = call.Window();
   MatchPoint p;
   if (!call.Picture("pic_farm_field_strip", window, kColumnsLeft, p)) {
-    farm_step = 6;
+    farm_step = kClose;
     return;
   }
   context.game.click(p);
   if (call.Picture("pic_farm_soil_patch", window, kColumnsLeft, p)) context.game.click(p);
-  farm_step = 13;
+  farm_step = kSow;
 }
 
 void farm_close(RoutineContext& context) {
@@ -180,17 +183,17 @@ void farm_close(RoutineContext& context) {
 }
 
 void PlugFarm(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, 11, [&context] { farm_open_guide(context); });
-  table.Set(kTask, 12, [&context] { farm_go(context); });
-  table.Set(kTask, 1, [&context] { farm_wait_field(context); });
-  table.Set(kTask, 2, [&context] { farm_pick_plot(context); });
-  table.Set(kTask, 3, [&context] { farm_harvest(context); });
-  table.Set(kTask, 5, [&context] { farm_harvest_last(context); });
-  table.Set(kTask, 13, [&context] { farm_sow(context); });
-  table.Set(kTask, 14, [&context] { farm_plant(context); });
-  table.Set(kTask, 6, [&context] { farm_close(context); });
-  // The chain lists 4 among the farm's steps, but no farm step ever sets it.
-  table.Set(kTask, 4, do_nothing);
+  table.Set(kTask, kOpenGuide, [&context] { farm_open_guide(context); });
+  table.Set(kTask, kGo, [&context] { farm_go(context); });
+  table.Set(kTask, kWaitField, [&context] { farm_wait_field(context); });
+  table.Set(kTask, kPickPlot, [&context] { farm_pick_plot(context); });
+  table.Set(kTask, kHarvest, [&context] { farm_harvest(context); });
+  table.Set(kTask, kHarvestLast, [&context] { farm_harvest_last(context); });
+  table.Set(kTask, kSow, [&context] { farm_sow(context); });
+  table.Set(kTask, kPlant, [&context] { farm_plant(context); });
+  table.Set(kTask, kClose, [&context] { farm_close(context); });
+  // The chain lists kUnreached among the farm's steps, but no farm step ever sets it.
+  table.Set(kTask, kUnreached, do_nothing);
 }
 
 bool farm_hint(bool checkedNow, int cursorX, int cursorY, BalloonHint& hint) {

@@ -19,9 +19,9 @@ std::atomic<int32_t> close_tick{0};
 
 namespace {
 
-constexpr int kTask = 10;
-constexpr TaskStep kEnd = 15;
-constexpr TaskStep kLockHero = 2, kScan = 5, kRow = 6, kApproach = 7, kAttack = 8, kBattle = 9,
+constexpr int kTask = kFieldTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+constexpr TaskStep kOpenMap = 1, kLockHero = 2, kUnusedA = 3, kUnusedB = 4, kScan = 5, kRow = 6, kApproach = 7, kAttack = 8, kBattle = 9,
                    kCloseWindows = 13, kReturn = 14;
 
 constexpr const char* kChestRadio = "单选框3";      // 打宝箱
@@ -270,11 +270,11 @@ void return_timer_check(RoutineContext& context) {
 
 void PlugFieldHunt(TaskEngine& engine, RoutineContext& context) {
   RoutineTable& table = engine.routines();
-  table.Set(kTask, 1, [&context] { field_open_map(context); });
+  table.Set(kTask, kOpenMap, [&context] { field_open_map(context); });
   table.Set(kTask, kLockHero, [&context] { field_lock_hero(context); });
-  // Nothing sets steps 3 and 4; the chain lists them, and they do nothing.
-  table.Set(kTask, 3, do_nothing);
-  table.Set(kTask, 4, do_nothing);
+  // Nothing sets kUnusedA and kUnusedB; the chain lists them, and they do nothing.
+  table.Set(kTask, kUnusedA, do_nothing);
+  table.Set(kTask, kUnusedB, do_nothing);
   table.Set(kTask, kScan, [&context] { field_scan(context); });
   table.Set(kTask, kRow, [&context] { field_row(context); });
   table.Set(kTask, kApproach, [&context] { field_approach(context); });

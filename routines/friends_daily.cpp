@@ -8,10 +8,11 @@ std::atomic<int32_t> friends_tick{0};
 
 namespace {
 
-constexpr int kTask = 5;
-constexpr TaskStep kEnd = 5;
+constexpr int kTask = kFriendsTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+constexpr TaskStep kOpen = 1, kAccept = 2, kHandIn = 3, kDailyTask = 4, kRewardTabs = 7;
 
-// Step 1 gives up after five misses and leaves the counter one short of the
+// kOpen gives up after five misses and leaves the counter one short of the
 // limit, so later passes give up on their second miss.
 constexpr int32_t kFriendMisses = 4;
 constexpr int32_t kGiveUpValue = 3;
@@ -26,14 +27,14 @@ void friends_open(RoutineContext& context) {
   if (friends_tick > kFriendMisses) {
     SnapshotGiveUp(context, GiveUp::kFriendButtonMissed);
     friends_tick = kGiveUpValue;
-    friends_step = 3;  // the call goes on
+    friends_step = kHandIn;  // the call goes on
   }
   StepCall call(context, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Picture("pic_friend_button", call.Screen(), kRowsUp, p)) {
     context.game.click(p);
     friends_tick = 0;
-    friends_step = 2;
+    friends_step = kAccept;
   } else {
     ++friends_tick;
   }
@@ -48,7 +49,7 @@ void friends_accept(RoutineContext& context) {
   }
   context.game.sleep(500);
   context.game.key_press(kEsc);
-  friends_step = 3;
+  friends_step = kHandIn;
 }
 
 void friends_hand_in(RoutineContext& context) {
@@ -57,7 +58,7 @@ void friends_hand_in(RoutineContext& context) {
   if (call.Text("txt_hand_in_char", kHandInGreen, call.Screen(), kRowsUp, p)) {
     context.game.click(p);  // one task per call
   } else {
-    friends_step = 4;
+    friends_step = kDailyTask;
   }
 }
 
@@ -70,7 +71,7 @@ void friends_daily_task(RoutineContext& context) {
   }
   context.game.sleep(800);
   context.game.key_press(kEsc);
-  friends_step = 7;
+  friends_step = kRewardTabs;
 }
 
 void friends_reward_tabs(RoutineContext& context) {
@@ -85,11 +86,11 @@ void friends_reward_tabs(RoutineContext& context) {
 }
 
 void PlugFriendsDaily(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, 1, [&context] { friends_open(context); });
-  table.Set(kTask, 2, [&context] { friends_accept(context); });
-  table.Set(kTask, 3, [&context] { friends_hand_in(context); });
-  table.Set(kTask, 4, [&context] { friends_daily_task(context); });
-  table.Set(kTask, 7, [&context] { friends_reward_tabs(context); });
+  table.Set(kTask, kOpen, [&context] { friends_open(context); });
+  table.Set(kTask, kAccept, [&context] { friends_accept(context); });
+  table.Set(kTask, kHandIn, [&context] { friends_hand_in(context); });
+  table.Set(kTask, kDailyTask, [&context] { friends_daily_task(context); });
+  table.Set(kTask, kRewardTabs, [&context] { friends_reward_tabs(context); });
 }
 
 }  // namespace lumo

@@ -11,8 +11,9 @@ std::atomic<int32_t> gold_close_tick{0};
 
 namespace {
 
-constexpr int kTask = 9;
-constexpr TaskStep kEnd = 11;
+constexpr int kTask = kGoldTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+constexpr TaskStep kOpenMap = 1, kLockHero = 2;
 constexpr TaskStep kFirstLeg = 3;  // steps 3-6 are the legs in GoldLeg order
 constexpr TaskStep kCheckMine = 7, kAttack = 8, kCloseWindows = 9, kReturn = 10;
 
@@ -51,11 +52,11 @@ void gold_open_map(RoutineContext& context) {
   }
   if (call.Text("txt_confirm_do_you", kAnyInkColour, p)) {
     context.game.click(Offset(p, kConfirmDx, kConfirmDy));
-    gold_step = 2;
+    gold_step = kLockHero;
     return;
   }
   if (call.Picture("pic_hero_button_b", p) || call.Picture("pic_hero_button_a", p)) {
-    gold_step = 2;
+    gold_step = kLockHero;
     return;
   }
   for (const char* edge : kMazeEdges)
@@ -70,18 +71,18 @@ void gold_lock_hero(RoutineContext& context) {
   if (call.Picture("pic_hero_button_b", screen, kRowsUp, p)) {
     context.game.click(p);
     context.console.AppendClockLine("]锁定英雄位置");
-    gold_step = 3;
+    gold_step = kFirstLeg;
     return;
   }
   if (call.Picture("pic_hero_button_a", screen, kRowsUp, p)) {
     context.game.click(p);
     context.console.AppendClockLine("]锁定英雄位置");
-    gold_step = 3;
+    gold_step = kFirstLeg;
   }
   // "攻击" shows only on a centred map.
   if (call.Text("txt_attack", kAnyInkColour, screen, kRowsUp, p)) {
     context.game.click(p);
-    gold_step = 3;
+    gold_step = kFirstLeg;
   }
 }
 
@@ -174,8 +175,8 @@ void gold_return(RoutineContext& context) {
 
 void PlugGoldMine(TaskEngine& engine, RoutineContext& context) {
   RoutineTable& table = engine.routines();
-  table.Set(kTask, 1, [&context] { gold_open_map(context); });
-  table.Set(kTask, 2, [&context] { gold_lock_hero(context); });
+  table.Set(kTask, kOpenMap, [&context] { gold_open_map(context); });
+  table.Set(kTask, kLockHero, [&context] { gold_lock_hero(context); });
   for (TaskStep step = kFirstLeg; step < kFirstLeg + kGoldLegs; ++step)
     table.Set(kTask, step, [&context, step] { gold_scan(context, step); });
   table.Set(kTask, kCheckMine, [&context] { gold_check_mine(context); });

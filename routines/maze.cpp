@@ -10,8 +10,10 @@ std::atomic<int32_t> maze_close_tick{0};
 
 namespace {
 
-constexpr int kTask = 8;
-constexpr TaskStep kEnd = 7;
+constexpr int kTask = kMazeTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+constexpr TaskStep kOpenGuide = 1, kGo = 2, kAnswer = 3, kOpenSweep = 4, kSweepSetup = 5,
+                   kWaitFinish = 6, kCloseWindows = 8;
 
 constexpr const char* kNoKeyRadio = "单选框8";         // 不使用
 constexpr const char* kResetCheckBox = "选择框33";     // 是否重置迷宫
@@ -22,7 +24,7 @@ constexpr int32_t kColumnsLeft = kScanColumnsLeft;
 
 constexpr int32_t kAbandonDx = 0, kAbandonDy = 56;
 constexpr int32_t kSweepButtonDx = 142, kSweepButtonDy = 383;
-// Step 5 acts on its 2nd, 3rd and 4th call and moves on from the 5th.
+// kSweepSetup acts on its 2nd, 3rd and 4th call and moves on from the 5th.
 constexpr int32_t kFloorFieldCall = 2, kFloorTextCall = 3, kStartSweepCall = 4, kSetupCalls = 5;
 constexpr int32_t kFloorFieldDx = 182, kFloorFieldDy = 62;
 constexpr int32_t kStartSweepDx = 127, kStartSweepDy = 189;
@@ -34,7 +36,7 @@ void maze_open_guide(RoutineContext& context) {
   // Each visit begins here: the sweep dialog is set up afresh.
   sweep_setup_tick = 0;
   switch (OpenExperienceGuide(context)) {
-    case GuideOpening::kOpened: maze_step = 2; break;
+    case GuideOpening::kOpened: maze_step = kGo; break;
     case GuideOpening::kIconClicked: break;
     case GuideOpening::kAbsent: maze_step = kEnd; break;  // no guide: the task is skipped
   }
@@ -48,7 +50,7 @@ void maze_go(RoutineContext& context) {
   MatchPoint p;
   if (fresh.Text("txt_maze_entry", kAnyInkColour, p)) {
     if (goNow.Text("txt_go_now", kAnyInkColour, p)) context.game.click(p);
-    maze_step = 3;
+    maze_step = kAnswer;
   } else if (fresh.Text("txt_next_page", kAnyInkColour, p)) {
     context.game.click(p);
   }
@@ -63,11 +65,11 @@ void maze_answer(RoutineContext& context) {
     if (context.console.IsChecked(kResetCheckBox)) {
       context.game.click(p);
     } else {
-      maze_step = 8;
+      maze_step = kCloseWindows;
     }
   } else if (call.Picture("pic_check_mark", p)) {
     if (context.console.IsChecked(kNoKeyRadio)) context.game.click(p);  // no key used
-    maze_step = 4;
+    maze_step = kOpenSweep;
   }
 }
 
@@ -76,7 +78,7 @@ void maze_open_sweep(RoutineContext& context) {
   MatchPoint p;
   if (call.Text("txt_maze_title", kAnyInkColour, call.Window(), kColumnsLeft, p))
     context.game.click(Offset(p, kSweepButtonDx, kSweepButtonDy));
-  maze_step = 5;
+  maze_step = kSweepSetup;
 }
 
 void maze_sweep_setup(RoutineContext& context) {
@@ -95,7 +97,7 @@ void maze_sweep_setup(RoutineContext& context) {
       call.Text("txt_maze_sweep_title", kAnyInkColour, window, kColumnsLeft, p)) {
     context.game.click(Offset(p, kStartSweepDx, kStartSweepDy));
   }
-  if (tick >= kSetupCalls) maze_step = 6;
+  if (tick >= kSetupCalls) maze_step = kWaitFinish;
 }
 
 void maze_wait_finish(RoutineContext& context) {
@@ -107,7 +109,7 @@ void maze_wait_finish(RoutineContext& context) {
     context.game.key_press(kEsc);
     maze_step = kEnd;
   }
-  if (call.Text("txt_maze_title", kAnyInkColour, window, kColumnsLeft, p)) maze_step = 8;
+  if (call.Text("txt_maze_title", kAnyInkColour, window, kColumnsLeft, p)) maze_step = kCloseWindows;
 }
 
 void maze_close_windows(RoutineContext& context) {
@@ -127,13 +129,13 @@ void maze_close_windows(RoutineContext& context) {
 }
 
 void PlugMaze(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, 1, [&context] { maze_open_guide(context); });
-  table.Set(kTask, 2, [&context] { maze_go(context); });
-  table.Set(kTask, 3, [&context] { maze_answer(context); });
-  table.Set(kTask, 4, [&context] { maze_open_sweep(context); });
-  table.Set(kTask, 5, [&context] { maze_sweep_setup(context); });
-  table.Set(kTask, 6, [&context] { maze_wait_finish(context); });
-  table.Set(kTask, 8, [&context] { maze_close_windows(context); });
+  table.Set(kTask, kOpenGuide, [&context] { maze_open_guide(context); });
+  table.Set(kTask, kGo, [&context] { maze_go(context); });
+  table.Set(kTask, kAnswer, [&context] { maze_answer(context); });
+  table.Set(kTask, kOpenSweep, [&context] { maze_open_sweep(context); });
+  table.Set(kTask, kSweepSetup, [&context] { maze_sweep_setup(context); });
+  table.Set(kTask, kWaitFinish, [&context] { maze_wait_finish(context); });
+  table.Set(kTask, kCloseWindows, [&context] { maze_close_windows(context); });
 }
 
 }  // namespace lumo

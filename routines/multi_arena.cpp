@@ -17,6 +17,10 @@ constexpr const char* kMinuteEdit = "编辑框21";
 
 constexpr unsigned kLoopPeriodMs = 2000;
 constexpr int32_t kLoopCycles = 99999;
+// multi_arena_step: entering, finding a room, getting ready, watching the
+// room, leaving, then the chain's release.
+constexpr int32_t kEnter = 1, kFindRoom = 2, kReady = 3, kCheckRoom = 4, kRelease = 5, kLeave = 6;
+
 constexpr int32_t kColumnsRight = 3;  // every search of the arena scans columns left to right
 
 // The arena's entry from "竞技".
@@ -24,7 +28,7 @@ constexpr int32_t kEntryDx = -103, kEntryDy = 409;
 // The leave button of a room a member left, from its picture.
 constexpr int32_t kMemberLeftDx = 52, kMemberLeftDy = 120;
 
-// The room list, from "竞技": the entry clicked on each odd tick of step 2,
+// The room list, from "竞技": the entry clicked on each odd tick of kFindRoom,
 // and the next-page button from tick 17 on.
 struct RoomClick {
   int32_t tick, dx, dy;
@@ -58,7 +62,7 @@ bool FindPicture(StepCall& call, const char* name, MatchPoint& p) {
 
 void multi_arena_start(RoutineContext& context, TaskEngine& engine, const LocalTime& now) {
   if (!ScheduleDue(context.console, kScheduleCheckBox, kHourEdit, kMinuteEdit, now)) return;
-  multi_arena_step = 1;
+  multi_arena_step = kEnter;
   context.runtime.StartThread([&context, &engine] { multi_arena_loop(context, engine); });
   context.console.AppendDateTimeLine("        设置时间已到启动多人竞技系统", kKeepSelection);
   context.console.SetText(kHourEdit, kScheduleDone);
@@ -71,12 +75,12 @@ void multi_arena_loop(RoutineContext& context, TaskEngine& engine) {
     runtime.Sleep(kLoopPeriodMs);
     if (!engine.Running()) return;
     switch (multi_arena_step.load()) {
-      case 1: runtime.StartThread([&context, &engine] { multi_arena_enter(context, engine); }); break;
-      case 2: runtime.StartThread([&context] { multi_arena_find_room(context); }); break;
-      case 3: runtime.StartThread([&context] { multi_arena_ready(context); }); break;
-      case 4: runtime.StartThread([&context] { multi_arena_check_room(context); }); break;
-      case 5: engine.ReleaseTasks(); return;
-      case 6: runtime.StartThread([&context] { multi_arena_leave(context); }); break;
+      case kEnter: runtime.StartThread([&context, &engine] { multi_arena_enter(context, engine); }); break;
+      case kFindRoom: runtime.StartThread([&context] { multi_arena_find_room(context); }); break;
+      case kReady: runtime.StartThread([&context] { multi_arena_ready(context); }); break;
+      case kCheckRoom: runtime.StartThread([&context] { multi_arena_check_room(context); }); break;
+      case kRelease: engine.ReleaseTasks(); return;
+      case kLeave: runtime.StartThread([&context] { multi_arena_leave(context); }); break;
       default: break;
     }
   }
@@ -91,7 +95,7 @@ void multi_arena_enter(RoutineContext& context, TaskEngine& engine) {
   if (call.Text("txt_competition_title", kAnyInkColour, screen, kColumnsRight, p)) {
     context.game.click(Offset(p, kEntryDx, kEntryDy));
     context.console.AppendDateTimeLine("      进入多人竞技场景");
-    multi_arena_step = 2;
+    multi_arena_step = kFindRoom;
     engine.ParkTasks();
   } else if (call.Picture("pic_multi_arena_entry", screen, kColumnsRight, p)) {
     context.game.click(p);
@@ -104,11 +108,11 @@ void multi_arena_find_room(RoutineContext& context) {
   if (FindPicture(call, "pic_room_member_left", p)) {
     context.game.click(Offset(p, kMemberLeftDx, kMemberLeftDy));
     context.console.AppendDateTimeLine(kMemberLeftLine);
-    multi_arena_step = 4;
+    multi_arena_step = kCheckRoom;
     return;
   }
   if (FindPicture(call, "pic_room_ready_button", p)) {
-    multi_arena_step = 3;
+    multi_arena_step = kReady;
     return;
   }
   const int32_t tick = ++room_tick;
@@ -125,7 +129,7 @@ void multi_arena_find_room(RoutineContext& context) {
         context.game.click(Offset(p, room.dx, room.dy));
     }
   }
-  multi_arena_step = 4;
+  multi_arena_step = kCheckRoom;
 }
 
 void multi_arena_ready(RoutineContext& context) {
@@ -140,26 +144,26 @@ void multi_arena_ready(RoutineContext& context) {
     context.console.AppendDateTimeLine(kMemberLeftLine);
   }
   context.game.click(ready_point.load());
-  multi_arena_step = 2;
+  multi_arena_step = kFindRoom;
 }
 
 void multi_arena_check_room(RoutineContext& context) {
   if (context.runtime.LocalNow().hour >= kLeaveHour) {
-    multi_arena_step = 6;
+    multi_arena_step = kLeave;
     return;
   }
   StepCall call(context, CallCapture::kPerSearch);
   MatchPoint p;
   if (FindText(call, "txt_arena_today", kAnyInkColour, p)) {  // today's entries are used up
     context.game.click(Offset(p, kTodayDx, kTodayDy));
-    multi_arena_step = 6;
+    multi_arena_step = kLeave;
     return;
   }
   if (FindText(call, "txt_number_char", kPasswordRed, p)) {
     context.game.click(Offset(p, 0, kCancelDy));
     context.console.AppendDateTimeLine("      取消多人竞技密码房间");
   }
-  multi_arena_step = 2;
+  multi_arena_step = kFindRoom;
 }
 
 void multi_arena_leave(RoutineContext& context) {
@@ -172,7 +176,7 @@ void multi_arena_leave(RoutineContext& context) {
   if (tick >= kLastLeaveTick) {
     if (FindText(call, "txt_arena_title", kAnyInkColour, p)) context.game.key_press(kEsc);
     leave_tick = 0;
-    multi_arena_step = 5;
+    multi_arena_step = kRelease;
   }
 }
 

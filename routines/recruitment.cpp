@@ -6,16 +6,19 @@ std::atomic<int32_t> recruit_tick{0};
 
 namespace {
 
-constexpr int kTask = 4;
-constexpr int32_t kRecruitCalls = 2;  // step 2 runs on three calls
+constexpr int kTask = kRecruitTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+constexpr TaskStep kOpen = 1, kPress = 2, kReplenish = 3;
 
-// Step 3: the first of these found is clicked and the step stays.
+constexpr int32_t kRecruitCalls = 2;  // kPress runs on three calls
+
+// kReplenish: the first of these found is clicked and the step stays.
 struct ReplenishRow {
   bool picture;
   const char* name;
   int32_t dx, dy;
 };
-constexpr ReplenishRow kReplenish[] = {
+constexpr ReplenishRow kReplenishRows[] = {
     {false, "txt_replenish_troops_title", 276, 17},
     {true, "pic_replenish_confirm_a", 0, 0},
     {true, "pic_replenish_confirm_b", 0, 0},
@@ -28,16 +31,16 @@ void recruit_open(RoutineContext& context) {
   MatchPoint p;
   if (call.Text("txt_recruit_entry", kAnyInkColour, p)) {
     context.game.click(p);
-    recruit_step = 2;
+    recruit_step = kPress;
   } else {
-    recruit_step = 3;
+    recruit_step = kReplenish;
   }
 }
 
 void recruit_press(RoutineContext& context) {
   if (++recruit_tick > kRecruitCalls) {
     recruit_tick = 0;
-    recruit_step = 3;  // the rest of this call still runs
+    recruit_step = kReplenish;  // the rest of this call still runs
   }
   StepCall call(context, CallCapture::kPerSearch);
   MatchPoint p;
@@ -51,7 +54,7 @@ void recruit_press(RoutineContext& context) {
 void recruit_replenish(RoutineContext& context) {
   StepCall call(context, CallCapture::kPerSearch);
   MatchPoint p;
-  for (const ReplenishRow& row : kReplenish) {
+  for (const ReplenishRow& row : kReplenishRows) {
     const bool found = row.picture ? call.Picture(row.name, p)
                                    : call.Text(row.name, kAnyInkColour, p);
     if (found) {
@@ -59,13 +62,13 @@ void recruit_replenish(RoutineContext& context) {
       return;
     }
   }
-  recruit_step = 4;
+  recruit_step = kEnd;
 }
 
 void PlugRecruitment(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, 1, [&context] { recruit_open(context); });
-  table.Set(kTask, 2, [&context] { recruit_press(context); });
-  table.Set(kTask, 3, [&context] { recruit_replenish(context); });
+  table.Set(kTask, kOpen, [&context] { recruit_open(context); });
+  table.Set(kTask, kPress, [&context] { recruit_press(context); });
+  table.Set(kTask, kReplenish, [&context] { recruit_replenish(context); });
 }
 
 }  // namespace lumo

@@ -6,6 +6,9 @@ namespace lumo {
 
 namespace {
 
+// side_step: the stages in turn; a run starts at the first.
+constexpr int32_t kPressSkills = 1, kArrowCheck = 2, kWatchPrompts = 3;
+
 // Skill check boxes and their keys, in the order they are pressed: 5 to 1.
 struct Skill {
   const char* checkBox;
@@ -42,9 +45,9 @@ void level_arrows(RoutineContext& context, StepCall& call) {
 
 void side_tick(RoutineContext& context) {
   switch (side_step.load()) {
-    case 1: context.runtime.StartThread([&context] { press_skills(context); }); break;
-    case 2: context.runtime.StartThread([&context] { arrow_check(context); }); break;
-    case 3: context.runtime.StartThread([&context] { watch_prompts(context); }); break;
+    case kPressSkills: context.runtime.StartThread([&context] { press_skills(context); }); break;
+    case kArrowCheck: context.runtime.StartThread([&context] { arrow_check(context); }); break;
+    case kWatchPrompts: context.runtime.StartThread([&context] { watch_prompts(context); }); break;
     default: break;
   }
 }
@@ -53,13 +56,13 @@ void press_skills(RoutineContext& context) {
   for (const Skill& skill : kSkills) {
     if (context.console.IsChecked(skill.checkBox)) context.game.key_press(skill.key);
   }
-  side_step = 2;
+  side_step = kArrowCheck;
 }
 
 void arrow_check(RoutineContext& context) {
   StepCall call(context, CallCapture::kPerSearch);
   level_arrows(context, call);
-  side_step = 3;
+  side_step = kWatchPrompts;
 }
 
 void watch_prompts(RoutineContext& context) {
@@ -80,7 +83,7 @@ void watch_prompts(RoutineContext& context) {
     return;
   }
   if (context.alarm) context.alarm->NotSeen();
-  side_step = 1;
+  side_step = kPressSkills;
 }
 
 void PlugSideCycle(TaskEngine& engine, RoutineContext& context) {

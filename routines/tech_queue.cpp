@@ -1,12 +1,19 @@
 #include "routines/tech_queue.h"
 
+#include <iterator>
+
 namespace lumo {
 
 std::atomic<int32_t> tech_count[kTechLines] = {};
 
 namespace {
 
-constexpr int kTask = 2;
+constexpr int kTask = kTechTask;
+const TaskStep kEnd = TaskChain()[kTask].end;
+// tech_step: the queue check, then one step a queue line (1 to kTechLines),
+// then closing the research screen.
+constexpr TaskStep kCheckQueue = 8, kFirstLine = 1, kCloseStep = 6;
+static_assert(kFirstLine + kTechLines == kCloseStep, "the lines lie between");
 
 // One queue line's controls on the console.
 struct TechLine {
@@ -23,19 +30,18 @@ constexpr TechLine kLines[kTechLines] = {
     {"选择框12", "组合框6", "编辑框9"},
 };
 
-constexpr const char* kSearchTexts[12] = {
+constexpr const char* kSearchTexts[] = {
     "黄金产量", "兵种生命", "兵种物攻", "兵种物防", "兵种魔攻", "兵种魔防",
     "物攻加成", "魔攻加成", "物防加成", "魔防加成", "生命加成", "带兵加成",
 };
 
 // The upgrade button below the technology's name.
 constexpr int32_t kUpgradeDx = 0, kUpgradeDy = 46;
-constexpr TaskStep kCloseStep = 6;
 
 }  // namespace
 
 std::string TechSearchText(int listIndex) {
-  if (listIndex < 0 || listIndex >= 12) return "";
+  if (listIndex < 0 || listIndex >= static_cast<int>(std::size(kSearchTexts))) return "";
   return kSearchTexts[listIndex];
 }
 
@@ -44,9 +50,9 @@ void tech_check_queue(RoutineContext& context) {
   MatchPoint p;
   if (call.Text("txt_tech_queue_waiting", kNoticeGreen, p)) {
     context.game.click(p);  // opens the research screen
-    tech_step = 1;
+    tech_step = kFirstLine;
   } else {
-    tech_step = 9;
+    tech_step = kEnd;
   }
 }
 
@@ -83,13 +89,13 @@ void tech_close(RoutineContext& context) {
   if (call.Text("txt_time_required", kAnyInkColour, p)) {
     context.game.key_press(kEsc);
   } else {
-    tech_step = 9;
+    tech_step = kEnd;
   }
 }
 
 void PlugTechQueue(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, 8, [&context] { tech_check_queue(context); });
-  for (int line = 1; line <= kTechLines; ++line)
+  table.Set(kTask, kCheckQueue, [&context] { tech_check_queue(context); });
+  for (int line = kFirstLine; line < kFirstLine + kTechLines; ++line)
     table.Set(kTask, line, [&context, line] { tech_upgrade_line(context, line); });
   table.Set(kTask, kCloseStep, [&context] { tech_close(context); });
 }

@@ -198,7 +198,7 @@ HWND CreateStartWindow() {
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpfnWndProc = BusyProcedure;
   wc.lpszClassName = kBusyClass;

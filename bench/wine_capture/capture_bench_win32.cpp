@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "recognition/capture_win32.h"
+#include "tests/support/bitmap_words.h"
 
 using namespace lumo;
 
@@ -78,12 +79,7 @@ DWORD WINAPI WindowThread(void* param) {
 uint32_t ImageWord(int x, int y) { return uint32_t(x * 2654435761u ^ y * 40503u); }
 
 HBITMAP MakeImage() {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = lumo_test::TopDown32BitInfo(kWidth, kHeight);
   void* bits = nullptr;
   HBITMAP bmp = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   auto* words = static_cast<uint32_t*>(bits);

@@ -148,6 +148,29 @@ TEST_P(BackgroundTest, ReAddAndDestroy) {
   EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &data));
 }
 
+// With the move box checked but no host window (none found, or closed since),
+// the move is skipped: the console still goes to the tray and back, and the
+// stand-in's window, no longer the host, stays where it is.
+TEST_P(BackgroundTest, WithoutHostTheConsoleStillGoesToTheTray) {
+  SendMessageW(console->Control("选择框1"), BM_SETCHECK, BST_CHECKED, 0);
+  HWND closed = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+  DestroyWindow(closed);
+  const RECT before = RectOf(standIn.host());
+  HWND window = console->window();
+  for (HWND host : {HWND(nullptr), closed}) {
+    SCOPED_TRACE(host ? "closed host" : "no host");
+    HostWindow.store(host);
+    EnterBackground(*console);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_TRUE(IconPresent(window));
+    Click(WM_LBUTTONDOWN);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_FALSE(IconPresent(window));
+  }
+  EXPECT_TRUE(SameRect(before, RectOf(standIn.host())));
+}
+
 INSTANTIATE_TEST_SUITE_P(Consoles, BackgroundTest,
                          ::testing::Values(Case{ConsoleVariant::XP, false},
                                            Case{ConsoleVariant::XP, true},
@@ -157,18 +180,6 @@ INSTANTIATE_TEST_SUITE_P(Consoles, BackgroundTest,
                            return std::string(info.param.variant == ConsoleVariant::XP ? "XP" : "Win7") +
                                   (info.param.moveHost ? "_MovingHost" : "_HostStays");
                          });
-
-// Without a host window the move is skipped and the console still goes to the tray.
-TEST(MoveHostWindow, WithoutHostNothingMoves) {
-  HostWindow.store(nullptr);
-  MoveHostWindow(5, 5);
-  HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                              nullptr, nullptr);
-  DestroyWindow(gone);
-  HostWindow.store(gone);
-  MoveHostWindow(5, 5);
-  HostWindow.store(nullptr);
-}
 
 }  // namespace
 }  // namespace lumo

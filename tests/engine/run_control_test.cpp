@@ -85,10 +85,7 @@ TEST_F(RunControl, AllTasksUncheckedKeepCyclingThroughTheFarmsClosingStep) {
   EXPECT_EQ((runs[{7, 6}]), (std::vector<int64_t>{12'600, 30'100, 47'600}));
   EXPECT_TRUE(console.Lines().empty());
   EXPECT_EQ(console.SetTimerCalls(ConsoleTimer::ReturnToCity), 0);
-  const TaskStep ends[kTaskCount] = {7, 5, 9, 5, 4, 5, 20, 7, 7, 11, 15};
-  for (int task = 0; task < kTaskCount; ++task) {
-    EXPECT_EQ(TaskChain()[static_cast<size_t>(task)].step->load(), ends[task]) << task + 1;
-  }
+  for (const TaskRow& row : TaskChain()) EXPECT_EQ(row.step->load(), row.end) << row.stepName;
   // At most the dispatcher, its successor at a hand-over and the two timers.
   EXPECT_LE(runtime->PeakLiveThreads(), 4);
 }

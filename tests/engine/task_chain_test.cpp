@@ -17,6 +17,19 @@ TEST(TaskChain, TableIsConsistent) {
                                           "选择框20", "选择框3"}));
 }
 
+TEST(TaskChain, EachTaskIndexNamesTheRowOfItsStepVariable) {
+  const struct {
+    TaskIndex task;
+    const std::atomic<int32_t>* step;
+  } cases[] = {
+      {kBuildTask, &build_step},     {kTaxTask, &tax_step},     {kTechTask, &tech_step},
+      {kArenaTask, &arena_step},     {kRecruitTask, &recruit_step},
+      {kFriendsTask, &friends_step}, {kBountyTask, &bounty_step}, {kFarmTask, &farm_step},
+      {kMazeTask, &maze_step},       {kGoldTask, &gold_step},   {kFieldTask, &field_step},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TaskChain()[c.task].step, c.step) << c.task;
+}
+
 TEST(TaskChain, CheckFindsBrokenRows) {
   struct Case {
     const char* what;
@@ -33,14 +46,14 @@ TEST(TaskChain, CheckFindsBrokenRows) {
       {"no period", [](TaskRow& r) { r.periodMs = 0; }},
   };
   for (const Case& c : cases) {
-    for (size_t task : {0u, 7u, 10u}) {
+    for (TaskIndex task : {kBuildTask, kFarmTask, kFieldTask}) {
       TaskChainTable broken = TaskChain();
       c.breakIt(broken[task]);
       EXPECT_FALSE(CheckTaskChain(broken).empty()) << c.what << " in task " << task + 1;
     }
   }
   TaskChainTable shared = TaskChain();
-  shared[3].step = shared[2].step;
+  shared[kArenaTask].step = shared[kTechTask].step;
   EXPECT_FALSE(CheckTaskChain(shared).empty());
 }
 
@@ -50,14 +63,14 @@ TEST(RoutineTable, AcceptsOnlyRoutineStepsAndListsWhatIsMissing) {
   for (const TaskRow& row : TaskChain()) all += row.routineSteps.size();
   EXPECT_EQ(table.MissingRoutines().size(), all);
 
-  EXPECT_FALSE(table.Set(1, 4, [] {}));   // tax has no step 4
-  EXPECT_FALSE(table.Set(1, 5, [] {}));   // nor a routine for its end
-  EXPECT_FALSE(table.Set(7, 8, [] {}));   // the parked step runs do_nothing
-  EXPECT_FALSE(table.Set(11, 1, [] {}));  // no twelfth task
-  EXPECT_FALSE(table.Set(0, 1, nullptr));
-  EXPECT_TRUE(table.Set(1, 2, [] {}));
-  EXPECT_NE(table.Find(1, 2), nullptr);
-  EXPECT_EQ(table.Find(1, 1), nullptr);
+  EXPECT_FALSE(table.Set(kTaxTask, 4, [] {}));  // tax has no step 4
+  EXPECT_FALSE(table.Set(kTaxTask, TaskChain()[kTaxTask].end, [] {}));  // nor a routine for its end
+  EXPECT_FALSE(table.Set(kFarmTask, TaskChain()[kFarmTask].parked, [] {}));  // parked: do_nothing
+  EXPECT_FALSE(table.Set(kTaskCount, 1, [] {}));  // no twelfth task
+  EXPECT_FALSE(table.Set(kBuildTask, 1, nullptr));
+  EXPECT_TRUE(table.Set(kTaxTask, 2, [] {}));
+  EXPECT_NE(table.Find(kTaxTask, 2), nullptr);
+  EXPECT_EQ(table.Find(kTaxTask, 1), nullptr);
   EXPECT_EQ(table.MissingRoutines().size(), all - 1);
   EXPECT_EQ(table.MissingRoutineNames().front(), "build_step 1");
 

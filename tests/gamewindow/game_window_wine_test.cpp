@@ -11,6 +11,7 @@
 #include "console/console_win32.h"
 #include "gamewindow/game_window_win32.h"
 #include "platform/text_conversion_win32.h"
+#include "tests/support/log_list.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {
@@ -19,17 +20,7 @@ namespace {
 using lumo_test::WaitUntil;
 
 std::vector<std::string> LogLines(ConsoleWindow* console) {
-  std::vector<std::string> lines;
-  HWND list = console->Control("列表框1");
-  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(static_cast<size_t>(length));
-    lines.push_back(Narrow(text));
-  }
-  return lines;
+  return lumo_test::LogListLines(console->Control("列表框1"));
 }
 
 // A clock line: "[" hour ":" minute, then the message.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bitmap_words.h"
 #include "tests/support/input_lines.h"
 #include "tests/support/standin_process.h"
 
@@ -22,15 +23,8 @@ struct Image {
 
 Image ReadBitmap(HDC dc, HBITMAP bmp, int width, int height) {
   Image image;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  image.pixels.resize(size_t(width) * height);
-  if (GetDIBits(dc, bmp, 0, height, image.pixels.data(), &info, DIB_RGB_COLORS) == height) {
+  image.pixels = lumo_test::ReadBitmapWords(dc, bmp, width, height);
+  if (!image.pixels.empty()) {
     image.width = width;
     image.height = height;
   }

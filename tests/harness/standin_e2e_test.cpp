@@ -5,30 +5,14 @@
 
 #include <string>
 
+#include "tests/support/scenario_files.h"
 #include "tests/support/standin_process.h"
 
+using lumo_test::ReadText;
+using lumo_test::SourcePath;
 using lumo_test::StandIn;
 
 namespace {
-
-std::string ReadText(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  std::string out;
-  if (f == INVALID_HANDLE_VALUE) return out;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
-  CloseHandle(f);
-  return out;
-}
-
-std::wstring SourcePath(const char* relative) {
-  std::string unix = std::string(LUMO_SOURCE_DIR) + "/" + relative;
-  std::wstring path = L"Z:";
-  for (char c : unix) path += c == '/' ? L'\\' : wchar_t(c);
-  return path;
-}
 
 // Runs the stand-in on a scenario text; returns its exit code and stderr.
 DWORD RunStandInExpectingExit(const std::string& scenario, std::string& errors) {

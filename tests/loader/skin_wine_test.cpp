@@ -12,6 +12,7 @@
 #include "startup/skin/skin_format.h"
 #include "startup/skin/skin_library_win32.h"
 #include "startup/skin_win32.h"
+#include "tests/support/bitmap_words.h"
 
 namespace {
 
@@ -95,12 +96,7 @@ Look LookOf(const TestWindow& w) {
   look.systemEdit = Ask([&](WPARAM dc) { return DefWindowProcW(w.parent, WM_CTLCOLOREDIT, dc, LPARAM(w.edit)); });
   look.ping = SendMessageW(w.parent, kPing, 0, 0);
   // Erase into a small 32-bit bitmap and read back one pixel.
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = 4;
-  info.bmiHeader.biHeight = 4;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = lumo_test::TopDown32BitInfo(4, 4);
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

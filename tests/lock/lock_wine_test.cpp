@@ -10,6 +10,7 @@
 #include "console/console_win32.h"
 #include "console/screen_saver_lock_win32.h"
 #include "platform/text_conversion_win32.h"
+#include "tests/support/log_list.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {
@@ -18,15 +19,6 @@ namespace {
 using lumo_test::Recorded;
 using lumo_test::StandIn;
 using lumo_test::WaitUntil;
-
-std::string LogLine(HWND list, int index) {
-  int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, index, 0));
-  if (length < 0) return std::string();
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(&text[0]));
-  text.resize(static_cast<size_t>(length));
-  return Narrow(text);
-}
 
 bool ScreenSaverActive() {
   BOOL active = FALSE;
@@ -55,7 +47,9 @@ TEST(ScreenSaverBlock, FollowsTheBoxAndLogsWithoutMovingTheSelection) {
     ToggleScreenSaverBlock(*console);
     EXPECT_EQ(ScreenSaverActive(), row.active) << row.line;
     ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), ++count);
-    std::string line = LogLine(list, count - 1);
+    const std::vector<std::string> last = lumo_test::LogListLines(list, size_t(count - 1));
+    ASSERT_EQ(last.size(), 1u);
+    const std::string& line = last.front();
     EXPECT_TRUE(EndsWith(line, row.line)) << line;
     EXPECT_NE(line.find("年"), std::string::npos) << "a date-time line: " << line;
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0) << "the selection stays";

@@ -9,6 +9,7 @@
 
 #include "recognition/capture_win32.h"
 #include "tests/recognition_wine/pattern_window.h"
+#include "tests/support/bitmap_words.h"
 #include "tests/support/standin_process.h"
 
 using namespace lumo;

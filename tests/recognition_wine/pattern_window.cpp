@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "tests/support/bitmap_words.h"
+
 namespace recognition_test {
 
 namespace {
@@ -21,13 +23,7 @@ void PaintPattern(HWND window, HDC dc) {
   std::vector<uint32_t> words(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) words[size_t(y) * size_t(w) + size_t(x)] = PatternWord(x, y);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = lumo_test::TopDown32BitInfo(w, h);
   SetDIBitsToDevice(dc, 0, 0, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), words.data(), &info,
                     DIB_RGB_COLORS);
 }

@@ -17,6 +17,7 @@
 #include "recognition/search_win32.h"
 #include "recognition/text_template_win32.h"
 #include "tests/recognition_wine/bmp_util.h"
+#include "tests/support/bitmap_words.h"
 #include "tests/support/standin_process.h"
 
 using namespace lumo;
@@ -45,15 +46,9 @@ PixelBuffer OwnCapture(HWND window) {
   HGDIOBJ old = SelectObject(mem, bmp);
   BOOL printed = PrintWindow(window, mem, 0);
   SelectObject(mem, old);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::vector<uint32_t> words(size_t(w) * size_t(h));
-  if (printed && GetDIBits(mem, bmp, 0, UINT(h), words.data(), &info, DIB_RGB_COLORS) == h) {
+  std::vector<uint32_t> words;
+  if (printed) words = lumo_test::ReadBitmapWords(mem, bmp, w, h);
+  if (!words.empty()) {
     for (auto& word : words) word &= 0xF8F8F8;
     image.width = w;
     image.height = h;

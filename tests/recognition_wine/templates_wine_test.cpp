@@ -14,6 +14,7 @@
 #include "recognition/search_win32.h"
 #include "recognition/text_template_win32.h"
 #include "tests/recognition_wine/bmp_util.h"
+#include "tests/support/bitmap_words.h"
 
 using namespace lumo;
 using recognition_test::Bmp24;
@@ -27,13 +28,7 @@ const char kSong[] = "宋体";
 class Canvas {
  public:
   Canvas(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = lumo_test::TopDown32BitInfo(width, height);
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
                                nullptr, 0);

@@ -10,8 +10,6 @@ using lumo::arena_cooldown_tick;
 using lumo::arena_fail_tick;
 using lumo::arena_step;
 
-constexpr int kArenaTask = 3;
-
 class ArenaTest : public RoutineFixture {
  protected:
   void Fight() { Call(lumo::arena_fight); }
@@ -28,7 +26,7 @@ TEST_F(ArenaTest, AChallengeOpensTheColosseumAndDragsOnce) {
   game.AddScreen("city-done");
   arena_step = 1;
   EXPECT_EQ(PlayTask(kArenaTask), (std::vector<int32_t>{1, 2, 3, 3, 3, 3, 3}));
-  EXPECT_EQ(arena_step, 5);
+  EXPECT_EQ(arena_step, EndOf(kArenaTask));
   EXPECT_EQ(Messages(), std::vector<std::string>{"]竞技开始"});
   EXPECT_EQ(game.Current(), "city-done");
 
@@ -59,7 +57,7 @@ TEST_F(ArenaTest, WithoutAGreenChallengeTheTaskEndsAfterOneCall) {
   game.AddScreen("city").Text("txt_can_challenge", 0xFFFFFF, 450, 120);
   arena_step = 1;
   EXPECT_EQ(PlayTask(kArenaTask), std::vector<int32_t>{1});
-  EXPECT_EQ(arena_step, 5);
+  EXPECT_EQ(arena_step, EndOf(kArenaTask));
   EXPECT_TRUE(game.Actions().empty());
   EXPECT_TRUE(Messages().empty());
 }
@@ -103,7 +101,7 @@ TEST_F(ArenaTest, TheFightEndsOnTheFifthCallWhenCoolingOrTheTwelfthWhenStuck) {
       Fight();
     }
     EXPECT_EQ(calls, c.endsOnCall);
-    EXPECT_EQ(arena_step, 5);
+    EXPECT_EQ(arena_step, EndOf(kArenaTask));
     // Both challenge controls are pressed in every call.
     EXPECT_EQ(game.Clicks().size(), 2u * calls);
     EXPECT_EQ(game.Keys(), std::vector<lumo::KeyCode>{lumo::kEsc});
@@ -133,7 +131,7 @@ TEST_F(ArenaTest, ChecksThatFindNothingStartTheirCountsAgain) {
   // Call 60: both checks are due; the cooldown check runs first.
   game.Show("cooling and stuck");
   Fight();
-  EXPECT_EQ(arena_step, 5);
+  EXPECT_EQ(arena_step, EndOf(kArenaTask));
   EXPECT_EQ(Messages(), std::vector<std::string>{"]操作失败_下循环修复"});
   std::vector<GameAction> keys;
   for (const GameAction& a : game.Actions())

@@ -11,7 +11,6 @@ namespace {
 using lumo::bounty_step;
 using lumo::KeyCode;
 
-constexpr int kBountyTask = 6;
 constexpr int32_t kPurple = 0xF738A8;
 constexpr int32_t kOrange = 0x2EA9D7;
 constexpr int32_t kWhite = 0xFFFFFF;
@@ -73,7 +72,7 @@ TEST_F(BountyTest, AGatheringMissionFromTheCityMapToTheEndOfTheRound) {
   std::vector<int32_t> expected = {1, 1, 2, 2, 2, 2, 19, 8, 8, 8, 5, 5, 1, 1, 2, 2, 2};
   expected.insert(expected.end(), 16, 19);
   EXPECT_EQ(PlayTask(kBountyTask, 100), expected);
-  EXPECT_EQ(bounty_step, 20);
+  EXPECT_EQ(bounty_step, EndOf(kBountyTask));
   const Pts clicks = Points(game.Clicks());
   const Pts wanted = {
       {400, 300},                  // the hall's label
@@ -142,7 +141,7 @@ TEST_F(BountyTest, HallMissesAddUpAcrossLabelClicksAndOnlyTheTitleClearsThem) {
     }
   }
   EXPECT_EQ(lumo::hall_miss, 0);
-  EXPECT_EQ(bounty_step, 20);
+  EXPECT_EQ(bounty_step, EndOf(kBountyTask));
   EXPECT_EQ(game.Clicks().size(), static_cast<size_t>(labelClicks));
   EXPECT_EQ(Messages(), (std::vector<std::string>{kWarn, kWarn, kGiveUp}));
 }
@@ -299,7 +298,7 @@ TEST_F(BountyTest, TheSixteenthMissOfStepNineteenEndsTheRound) {
     EXPECT_EQ(Messages().size(), linesBefore);
     game.Show(c.what);
     Call(lumo::bounty_identify);
-    EXPECT_EQ(bounty_step, 20);
+    EXPECT_EQ(bounty_step, EndOf(kBountyTask));
     EXPECT_EQ(lumo::scan_miss, 0);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
     EXPECT_EQ(game.Keys(), std::vector<KeyCode>{lumo::kEsc});

@@ -67,24 +67,24 @@ TEST_P(BrokenTemplateTest, IsNeverFoundWhileTheOtherTemplatesStillAre) {
 }
 
 const StepCase kBrokenCases[] = {
-    {"BuildQueueNotice", 0, 1, "txt_build_queue_waiting", 7, 0},
-    {"BuildPanelOpensTheLabelInstead", 0, 2, "txt_time_required", 2, 1},
-    {"LevyNotice", 1, 1, "txt_can_levy", 5, 0},
-    {"LevyPanel", 1, 2, "txt_time_required", 3, 0},
-    {"LevyPanelClosing", 1, 3, "txt_time_required", 5, 0},
-    {"TechQueueNotice", 2, 8, "txt_tech_queue_waiting", 9, 0},
-    {"TechPanelClosing", 2, 6, "txt_time_required", 9, 0},
-    {"ChallengeNotice", 3, 1, "txt_can_challenge", 5, 0},
-    {"ColosseumTitleNoDrag", 3, 2, "txt_colosseum_title", 3, 0},
-    {"ColosseumTokenOnlyStripClicked", 3, 3, "pic_colosseum_token_icon", 3, 1},
-    {"RecruitEntry", 4, 1, "txt_recruit_entry", 3, 0},
-    {"RecruitOkOnlyRecruitClicked", 4, 2, "txt_ok_button", 2, 1},
-    {"ReplenishTitleConfirmationClicked", 4, 3, "txt_replenish_troops_title", 3, 1},
-    {"FriendButton", 5, 1, "pic_friend_button", 1, 0},
-    {"AcceptAll", 5, 2, "txt_accept_all", 3, 0},
-    {"HandInMark", 5, 3, "txt_hand_in_char", 4, 0},
-    {"TaskTitle", 5, 4, "txt_task_title", 7, 0},
-    {"FirstRewardTabSecondClicked", 5, 7, "pic_beige_tab_a", 7, 1},
+    {"BuildQueueNotice", kBuildTask, 1, "txt_build_queue_waiting", EndOf(kBuildTask), 0},
+    {"BuildPanelOpensTheLabelInstead", kBuildTask, 2, "txt_time_required", 2, 1},
+    {"LevyNotice", kTaxTask, 1, "txt_can_levy", EndOf(kTaxTask), 0},
+    {"LevyPanel", kTaxTask, 2, "txt_time_required", 3, 0},
+    {"LevyPanelClosing", kTaxTask, 3, "txt_time_required", EndOf(kTaxTask), 0},
+    {"TechQueueNotice", kTechTask, 8, "txt_tech_queue_waiting", EndOf(kTechTask), 0},
+    {"TechPanelClosing", kTechTask, 6, "txt_time_required", EndOf(kTechTask), 0},
+    {"ChallengeNotice", kArenaTask, 1, "txt_can_challenge", EndOf(kArenaTask), 0},
+    {"ColosseumTitleNoDrag", kArenaTask, 2, "txt_colosseum_title", 3, 0},
+    {"ColosseumTokenOnlyStripClicked", kArenaTask, 3, "pic_colosseum_token_icon", 3, 1},
+    {"RecruitEntry", kRecruitTask, 1, "txt_recruit_entry", 3, 0},
+    {"RecruitOkOnlyRecruitClicked", kRecruitTask, 2, "txt_ok_button", 2, 1},
+    {"ReplenishTitleConfirmationClicked", kRecruitTask, 3, "txt_replenish_troops_title", 3, 1},
+    {"FriendButton", kFriendsTask, 1, "pic_friend_button", 1, 0},
+    {"AcceptAll", kFriendsTask, 2, "txt_accept_all", 3, 0},
+    {"HandInMark", kFriendsTask, 3, "txt_hand_in_char", 4, 0},
+    {"TaskTitle", kFriendsTask, 4, "txt_task_title", 7, 0},
+    {"FirstRewardTabSecondClicked", kFriendsTask, 7, "pic_beige_tab_a", 7, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, BrokenTemplateTest, ::testing::ValuesIn(kBrokenCases),
@@ -109,12 +109,16 @@ TEST_P(GoneWindowTest, EveryStepFindsNothingAndTakesItsNotFoundCourse) {
     int32_t step, next;
   };
   const Case cases[] = {
-      {0, 1, 7}, {0, 2, 3}, {0, 6, 7},                         // building
-      {1, 1, 5}, {1, 2, 3}, {1, 3, 5},                         // tax
-      {2, 8, 9}, {2, 1, 1}, {2, 6, 9},                         // technology
-      {3, 1, 5}, {3, 2, 3}, {3, 3, 3},                         // arena
-      {4, 1, 3}, {4, 2, 2}, {4, 3, 4},                         // recruitment
-      {5, 1, 1}, {5, 2, 3}, {5, 3, 4}, {5, 4, 7}, {5, 7, 5},   // friends and daily tasks
+      {kBuildTask, 1, EndOf(kBuildTask)},     {kBuildTask, 2, 3},
+      {kBuildTask, 6, EndOf(kBuildTask)},     {kTaxTask, 1, EndOf(kTaxTask)},
+      {kTaxTask, 2, 3},                       {kTaxTask, 3, EndOf(kTaxTask)},
+      {kTechTask, 8, EndOf(kTechTask)},       {kTechTask, 1, 1},
+      {kTechTask, 6, EndOf(kTechTask)},       {kArenaTask, 1, EndOf(kArenaTask)},
+      {kArenaTask, 2, 3},                     {kArenaTask, 3, 3},
+      {kRecruitTask, 1, 3},                   {kRecruitTask, 2, 2},
+      {kRecruitTask, 3, EndOf(kRecruitTask)}, {kFriendsTask, 1, 1},
+      {kFriendsTask, 2, 3},                   {kFriendsTask, 3, 4},
+      {kFriendsTask, 4, 7},                   {kFriendsTask, 7, EndOf(kFriendsTask)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(lumo::TaskChain()[static_cast<size_t>(c.task)].stepName) + " " +

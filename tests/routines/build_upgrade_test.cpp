@@ -10,8 +10,6 @@ namespace {
 using lumo::build_step;
 using lumo::ConsoleVariant;
 
-constexpr int kBuildTask = 0;
-
 // The five buildings in visiting order with the offset of each panel's
 // upgrade button from its "所需时间".
 struct BuildingCase {
@@ -54,7 +52,7 @@ TEST_F(BuildTest, FiveBuildingsAreOpenedThenUpgradedInTurn) {
   CityWithBuildings();
   build_step = 1;
   EXPECT_EQ(PlayTask(kBuildTask), (std::vector<int32_t>{1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}));
-  EXPECT_EQ(build_step, 7);
+  EXPECT_EQ(build_step, EndOf(kBuildTask));
 
   // Each building: its label, then its panel's upgrade button.
   std::vector<MatchPoint> expected;

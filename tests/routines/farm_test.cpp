@@ -10,7 +10,6 @@ namespace {
 using lumo::ConsoleVariant;
 using lumo::farm_step;
 
-constexpr int kFarmTask = 7;
 constexpr int32_t kWhite = 0xFFFFFF;
 
 using Pts = std::vector<std::pair<int32_t, int32_t>>;
@@ -78,7 +77,7 @@ TEST_P(FarmVisitTest, GuideEntryHarvestSowAndClose) {
   farm_step = 11;
   EXPECT_EQ(PlayTask(kFarmTask),
             (std::vector<int32_t>{11, 12, 12, 1, 2, 3, 3, 2, 5, 13, 14, 13, 14, 6, 6}));
-  EXPECT_EQ(farm_step, 7);
+  EXPECT_EQ(farm_step, EndOf(kFarmTask));
   EXPECT_EQ(Points(game.Clicks()), (Pts{
       {900, 50},               // the guide
       {600, 500},              // 下一页
@@ -234,7 +233,7 @@ TEST_F(FarmTest, WithoutACropTheFreePlotsAreVisitedUntilTheSowLimit) {
   for (int i = 0; i < 10; ++i) expected.insert(expected.end(), {13, 14});
   expected.push_back(6);
   EXPECT_EQ(PlayTask(kFarmTask, 30), expected);
-  EXPECT_EQ(farm_step, 7);  // no farm window left to close
+  EXPECT_EQ(farm_step, EndOf(kFarmTask));  // no farm window left to close
   EXPECT_EQ(lumo::sow_tick, 0);
   Pts expectedClicks;
   for (int i = 0; i < 9; ++i) expectedClicks.insert(expectedClicks.end(), {{400, 500}, {450, 450}});

@@ -19,7 +19,6 @@ using lumo::field_step;
 
 namespace {
 
-constexpr int kFieldTask = 10;
 constexpr int32_t kRed = 0x400FF;
 constexpr int32_t kYellow = lumo::kMapYellow;
 constexpr const char* kChests = "单选框3";      // 打宝箱
@@ -294,7 +293,7 @@ TEST_F(FieldHuntTest, ClosingStopsTheReturnTimerThenQUntilTheDialogIsConfirmed) 
   console.SetTimerPeriod(lumo::ConsoleTimer::ReturnToCity, 10000);
   field_step = 13;
   EXPECT_EQ(PlayTask(kFieldTask), (std::vector<int32_t>{13, 13, 13, 13, 14, 14}));
-  EXPECT_EQ(field_step, 15);
+  EXPECT_EQ(field_step, EndOf(kFieldTask));
   EXPECT_EQ(console.TimerPeriod(lumo::ConsoleTimer::ReturnToCity), 0u);
   EXPECT_EQ(Script(game.Actions()),
             (std::vector<std::string>{"key 27", "key 27", "key 27", "key 81", "click (477, 353)"}));
@@ -318,7 +317,7 @@ TEST_F(FieldHuntWin7Test, TheReturnReadsTheDialogFromOneCaptureOfTheCall) {
   EXPECT_EQ(field_step, 14);
   Call(lumo::field_return);
   EXPECT_EQ(game.Captures(), 2);
-  EXPECT_EQ(field_step, 15);
+  EXPECT_EQ(field_step, EndOf(kFieldTask));
   EXPECT_EQ(Script(game.Actions()), (std::vector<std::string>{"key 81", "click (477, 353)"}));
 }
 

@@ -10,8 +10,6 @@ namespace {
 using lumo::friends_step;
 using lumo::friends_tick;
 
-constexpr int kFriendsTask = 5;
-
 bool SamePoint(MatchPoint a, MatchPoint b) { return a.x == b.x && a.y == b.y; }
 
 class FriendsTest : public RoutineFixture {
@@ -59,7 +57,7 @@ TEST_F(FriendsTest, RequestsAcceptedTasksHandedInAndRewardTabsCleared) {
 
   friends_step = 1;
   EXPECT_EQ(PlayTask(kFriendsTask), (std::vector<int32_t>{1, 2, 3, 3, 3, 4, 7, 7, 7}));
-  EXPECT_EQ(friends_step, 5);
+  EXPECT_EQ(friends_step, EndOf(kFriendsTask));
   EXPECT_EQ(friends_tick, 0);
   EXPECT_EQ(game.Current(), "done");
 

@@ -15,7 +15,6 @@ using lumo::gold_step;
 using lumo::leg_tick;
 using lumo::mine_miss;
 
-constexpr int kGoldTask = 9;
 constexpr int32_t kYellow = lumo::kMapYellow;
 
 class GoldMineTest : public RoutineFixture {};
@@ -237,7 +236,7 @@ TEST_F(GoldMineTest, ClosingPressesEscThriceThenQUntilTheDialogIsConfirmed) {
   game.AddScreen("dialog").Text("txt_confirm_do_you", 0xFFFFFF, 500, 300);
   gold_step = 9;
   EXPECT_EQ(PlayTask(kGoldTask), (std::vector<int32_t>{9, 9, 9, 9, 10, 10}));
-  EXPECT_EQ(gold_step, 11);
+  EXPECT_EQ(gold_step, EndOf(kGoldTask));
   EXPECT_EQ(game.Keys(), (std::vector<lumo::KeyCode>{lumo::kEsc, lumo::kEsc, lumo::kEsc, 81}));
   ASSERT_EQ(game.Clicks().size(), 1u);
   EXPECT_EQ(game.Clicks()[0].x, 477);

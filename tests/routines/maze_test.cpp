@@ -10,7 +10,6 @@ namespace {
 using lumo::ConsoleVariant;
 using lumo::maze_step;
 
-constexpr int kMazeTask = 8;
 constexpr int32_t kWhite = 0xFFFFFF;
 const char kResetBox[] = "选择框33";
 const char kLimitBox[] = "选择框39";
@@ -81,7 +80,7 @@ TEST_P(MazeSweepTest, GuideQuestionsFloorLimitSweepAndFinish) {
   game.AddScreen("done");
   maze_step = 1;
   EXPECT_EQ(PlayTask(kMazeTask), (std::vector<int32_t>{1, 2, 2, 3, 3, 3, 4, 5, 5, 5, 5, 5, 6}));
-  EXPECT_EQ(maze_step, 7);
+  EXPECT_EQ(maze_step, EndOf(kMazeTask));
   EXPECT_EQ(Points(game.Clicks()), (Pts{
       {900, 50},    // the guide
       {600, 500},   // 下一页
@@ -157,7 +156,7 @@ TEST_F(MazeTest, ResetRefusedEndsThroughThreeClosingAttempts) {
   ASSERT_EQ(maze_step, 8);
   game.Show("tab-a");
   EXPECT_EQ(PlayTask(kMazeTask), (std::vector<int32_t>{8, 8, 8, 8}));
-  EXPECT_EQ(maze_step, 7);
+  EXPECT_EQ(maze_step, EndOf(kMazeTask));
   EXPECT_EQ(lumo::maze_close_tick, 0);
   EXPECT_EQ(Points(game.Clicks()), (Pts{{300, 200}, {350, 250}}));
   EXPECT_EQ(game.Keys(), std::vector<lumo::KeyCode>{lumo::kEsc});
@@ -238,7 +237,7 @@ TEST_F(MazeTest, WithoutTheGuideTheTaskIsSkipped) {
   Only("nothing");
   maze_step = 1;
   EXPECT_EQ(PlayTask(kMazeTask), std::vector<int32_t>{1});
-  EXPECT_EQ(maze_step, 7);
+  EXPECT_EQ(maze_step, EndOf(kMazeTask));
   EXPECT_TRUE(game.Actions().empty());
 }
 

@@ -11,8 +11,6 @@ namespace {
 using lumo::recruit_step;
 using lumo::recruit_tick;
 
-constexpr int kRecruitTask = 4;
-
 bool SamePoint(MatchPoint a, MatchPoint b) { return a.x == b.x && a.y == b.y; }
 
 class RecruitTest : public RoutineFixture {
@@ -46,7 +44,7 @@ TEST_F(RecruitTest, ThreeCallsEachConfirmThenRecruitBeforeTheTaskMovesOn) {
   CityAndRecruitment(true);
   recruit_step = 1;
   EXPECT_EQ(PlayTask(kRecruitTask), (std::vector<int32_t>{1, 2, 2, 2, 3}));
-  EXPECT_EQ(recruit_step, 4);
+  EXPECT_EQ(recruit_step, EndOf(kRecruitTask));
   EXPECT_EQ(recruit_tick, 0);
 
   const std::vector<MatchPoint> clicks = game.Clicks();
@@ -72,7 +70,7 @@ TEST_F(RecruitTest, WithoutTheEntryTheTaskGoesStraightToClosing) {
   game.AddScreen("city");
   recruit_step = 1;
   EXPECT_EQ(PlayTask(kRecruitTask), (std::vector<int32_t>{1, 3}));
-  EXPECT_EQ(recruit_step, 4);
+  EXPECT_EQ(recruit_step, EndOf(kRecruitTask));
   EXPECT_TRUE(game.Actions().empty());
 }
 

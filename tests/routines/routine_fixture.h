@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/run_control.h"
+#include "engine/task_chain.h"
 #include "engine/virtual_runtime.h"
 #include "routines/routine_context.h"
 #include "routines/routine_wiring.h"
@@ -19,6 +20,21 @@
 #include "tests/engine/console_model.h"
 
 namespace lumo_test {
+
+using lumo::kArenaTask;
+using lumo::kBountyTask;
+using lumo::kBuildTask;
+using lumo::kFarmTask;
+using lumo::kFieldTask;
+using lumo::kFriendsTask;
+using lumo::kGoldTask;
+using lumo::kMazeTask;
+using lumo::kRecruitTask;
+using lumo::kTaxTask;
+using lumo::kTechTask;
+
+// A task's end value, as the chain's table has it.
+inline lumo::TaskStep EndOf(lumo::TaskIndex task) { return lumo::TaskChain()[task].end; }
 
 struct NoServices : lumo::RunControlServices {
   void StartGameWindowSearch() override {}

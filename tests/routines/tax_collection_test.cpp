@@ -9,8 +9,6 @@ namespace {
 using lumo::ConsoleVariant;
 using lumo::tax_step;
 
-constexpr int kTaxTask = 1;
-
 class TaxTest : public RoutineFixture {
  protected:
   explicit TaxTest(ConsoleVariant variant = ConsoleVariant::XP) : RoutineFixture(variant) {}
@@ -34,7 +32,7 @@ TEST_F(TaxTest, LevyClickedThenButtonThenEscUntilThePanelIsGone) {
   Call(lumo::tax_close_panel);
   EXPECT_EQ(tax_step, 3);
   Call(lumo::tax_close_panel);
-  EXPECT_EQ(tax_step, 5);
+  EXPECT_EQ(tax_step, EndOf(kTaxTask));
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 2u);
   EXPECT_EQ(clicks[0].x, 300);
@@ -87,7 +85,7 @@ TEST_F(TaxTest, ALevyWhosePanelNeverShowsEndsAfterTheCloseStep) {
   game.AddScreen("city").Text("txt_can_levy", lumo::kNoticeGreen, 300, 200);
   tax_step = 1;
   EXPECT_EQ(PlayTask(kTaxTask), (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_EQ(tax_step, 5);
+  EXPECT_EQ(tax_step, EndOf(kTaxTask));
   EXPECT_EQ(game.Clicks().size(), 1u);  // the levy only
   EXPECT_TRUE(game.Keys().empty());
 }

@@ -10,8 +10,6 @@ namespace {
 using lumo::tech_count;
 using lumo::tech_step;
 
-constexpr int kTechTask = 2;
-
 // What the game shows for each list index.
 const char* const kGameTexts[12] = {
     "黄金产量", "兵种生命", "兵种物攻", "兵种物防", "兵种魔攻", "兵种魔防",
@@ -108,7 +106,7 @@ class TechTest : public RoutineFixture {
 TEST_F(TechTest, AWaitingQueueGetsTheLinesTechnologyUpgradedOnce) {
   SetLine(1, true, 1, "1");
   EXPECT_EQ(Pass(), (std::vector<int32_t>{8, 1, 6, 6}));
-  EXPECT_EQ(tech_step, 9);
+  EXPECT_EQ(tech_step, EndOf(kTechTask));
   EXPECT_EQ(tech_count[0], 1);
 
   const std::vector<MatchPoint> clicks = game.Clicks();
@@ -131,7 +129,7 @@ TEST_F(TechTest, WithoutTheQueueNoticeThePassEndsAtOnce) {
   game.Show("busy city");
   tech_step = 8;
   EXPECT_EQ(PlayTask(kTechTask), std::vector<int32_t>{8});
-  EXPECT_EQ(tech_step, 9);
+  EXPECT_EQ(tech_step, EndOf(kTechTask));
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -153,7 +151,7 @@ TEST_F(TechTest, LinesAreUpgradedTheirCountOfTimesThenTheTaskUpgradesNothing) {
     SCOPED_TRACE("pass " + std::to_string(i + 1));
     const size_t linesBefore = Messages().size();
     EXPECT_EQ(Pass(), passes[i].steps);
-    EXPECT_EQ(tech_step, 9);
+    EXPECT_EQ(tech_step, EndOf(kTechTask));
     const std::vector<std::string> messages = Messages();
     if (passes[i].upgraded == nullptr) {
       EXPECT_EQ(messages.size(), linesBefore);

@@ -105,11 +105,11 @@ class WholeDayTest : public RoutineFixture {
     std::vector<Lap> laps;
     for (const lumo::LoggedLine& line : console.Lines()) {
       const std::string message = Message(line.text);
-      if (message == lumo::kBuildStartLine || message == lumo::TaskChain()[0].entryLine) {
+      if (message == lumo::kBuildStartLine || message == lumo::TaskChain()[lumo::kBuildTask].entryLine) {
         laps.push_back(Lap{line.ms, 0, {}});
       } else if (!laps.empty()) {
         laps.back().log.push_back(message);
-        if (message == lumo::TaskChain()[10].entryLine) laps.back().huntMs = line.ms;
+        if (message == lumo::TaskChain()[lumo::kFieldTask].entryLine) laps.back().huntMs = line.ms;
       }
     }
     return laps;

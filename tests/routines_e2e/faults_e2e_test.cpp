@@ -26,6 +26,7 @@
 #include "routines/game_win32.h"
 #include "routines/routine_context.h"
 #include "tests/support/assistant_run.h"
+#include "tests/support/log_list.h"
 #include "tests/support/input_lines.h"
 #include "tests/support/scenario_files.h"
 
@@ -134,16 +135,8 @@ class FaultsE2E : public ::testing::Test {
 
   // The log lines read so far, reading only those added since the last call.
   const std::vector<std::string>& Log() {
-    HWND list = run_.Control("列表框1");
-    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = LRESULT(log_.size()); i < count; ++i) {
-      const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0);
-      std::wstring text(size_t(length > 0 ? length : 0) + 1, L'\0');
-      const LRESULT got =
-          SendMessageW(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(&text[0]));
-      text.resize(got > 0 ? size_t(got) : 0);
-      log_.push_back(lumo::Narrow(text));
-    }
+    for (std::string& line : lumo_test::LogListLines(run_.Control("列表框1"), log_.size()))
+      log_.push_back(std::move(line));
     return log_;
   }
 

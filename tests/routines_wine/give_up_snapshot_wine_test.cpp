@@ -19,6 +19,7 @@
 #include "routines/give_up_snapshot.h"
 #include "routines/routine_context.h"
 #include "tests/engine/console_model.h"
+#include "tests/support/scenario_files.h"
 #include "tests/support/standin_process.h"
 
 // GDI+'s flat interface, for reading the PNG back.
@@ -108,18 +109,6 @@ void WriteText(const std::wstring& path, const std::string& text) {
   DWORD written = 0;
   ::WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
   CloseHandle(file);
-}
-
-std::string ReadText(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "";
-  std::string text(1 << 20, '\0');
-  DWORD got = 0;
-  ::ReadFile(file, &text[0], DWORD(text.size()), &got, nullptr);
-  CloseHandle(file);
-  text.resize(got);
-  return text;
 }
 
 class GiveUpSnapshotWine : public ::testing::Test {
@@ -219,7 +208,7 @@ TEST_F(GiveUpSnapshotWine, AGiveUpLeavesOnePictureOfTheGameAndTheLogsLastLines) 
   EXPECT_EQ(wrong, 0);
 
   // The last 50 of the log's 60 lines, in UTF-8 with a byte-order mark.
-  const std::string log = ReadText(folder + L"\\" + Ending(L".txt")[0]);
+  const std::string log = lumo_test::ReadText(folder + L"\\" + Ending(L".txt")[0]);
   EXPECT_EQ(log.rfind("\xEF\xBB\xBF[8:11]悬赏任务中\r\n", 0), 0u) << log.substr(0, 40);
   EXPECT_NE(log.find("[8:60]悬赏任务中\r\n"), std::string::npos);
   EXPECT_EQ(log.find("[8:10]"), std::string::npos);

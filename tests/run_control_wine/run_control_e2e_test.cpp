@@ -10,6 +10,7 @@
 
 #include "console/console_layout.h"
 #include "platform/text_conversion_win32.h"
+#include "tests/support/log_list.h"
 #include "tests/support/standin_process.h"
 
 namespace {
@@ -86,19 +87,8 @@ void SetChecked(HWND console, const std::string& name, bool checked) {
 }
 
 bool HasLineEndingWith(HWND console, const std::string& tail) {
-  HWND list = ControlOf(console, "列表框1");
-  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(static_cast<size_t>(length));
-    std::string line = lumo::Narrow(text);
-    if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
-      return true;
-    }
-  }
-  return false;
+  const std::vector<std::string> lines = lumo_test::LogListLines(ControlOf(console, "列表框1"));
+  return lumo_test::CountLinesEndingWith(lines, tail) > 0;
 }
 
 class RunControlE2E : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "console/run_wiring_win32.h"
 #include "gamewindow/game_window_win32.h"
 #include "platform/text_conversion_win32.h"
+#include "tests/support/log_list.h"
 #include "tests/support/standin_process.h"
 
 namespace lumo {
@@ -23,35 +24,12 @@ namespace {
 
 using lumo_test::WaitUntil;
 
-std::vector<std::string> LogLines(ConsoleWindow& console) {
-  HWND list = console.Control("列表框1");
-  std::vector<std::string> lines;
-  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(static_cast<size_t>(length));
-    lines.push_back(Narrow(text));
-  }
-  return lines;
+int CountLinesEndingWith(ConsoleWindow& console, const std::string& end) {
+  return lumo_test::CountLinesEndingWith(lumo_test::LogListLines(console.Control("列表框1")), end);
 }
 
 bool HasLineEndingWith(ConsoleWindow& console, const std::string& end) {
-  for (const std::string& line : LogLines(console)) {
-    if (line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-int CountLinesEndingWith(ConsoleWindow& console, const std::string& end) {
-  int n = 0;
-  for (const std::string& line : LogLines(console)) {
-    if (line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0) ++n;
-  }
-  return n;
+  return CountLinesEndingWith(console, end) > 0;
 }
 
 class RunWiringTest : public ::testing::Test {
@@ -191,7 +169,7 @@ TEST_F(RunWiringTest, F8TogglesBackgroundModeAndTheConsoleShowsOurIcon) {
 
   auto small = reinterpret_cast<HICON>(GetClassLongPtrW(console->window(), GCLP_HICONSM));
   ASSERT_NE(small, nullptr);
-  EXPECT_NE(small, LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));
+  EXPECT_NE(small, LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION)));
   ICONINFO info = {};
   ASSERT_TRUE(GetIconInfo(small, &info));
   BITMAP colour = {};

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/text_conversion_win32.h"
 #include "tests/support/assistant_run.h"
+#include "tests/support/bitmap_words.h"
+#include "tests/support/log_list.h"
 #include "tests/support/standin_process.h"
 
 using lumo_test::StandIn;
@@ -71,31 +74,13 @@ class Assistant {
 const char kConsoleTitle[] = "Lumo游戏浏览器Oriel辅助0.1 0.2_";
 const char kStartTitle[] = "Lumo游戏浏览器Oriel辅助";
 
-std::vector<std::string> LogLines(HWND console) {
-  std::vector<std::string> lines;
-  HWND list = FindWindowExW(console, nullptr, L"ListBox", nullptr);
-  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(static_cast<size_t>(length));
-    lines.push_back(lumo::Narrow(text));
-  }
-  return lines;
-}
-
 bool HasLineEndingWith(HWND console, const std::string& tail) {
-  for (const std::string& line : LogLines(console)) {
-    if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
-      return true;
-    }
-  }
-  return false;
+  HWND list = FindWindowExW(console, nullptr, L"ListBox", nullptr);
+  return lumo_test::CountLinesEndingWith(lumo_test::LogListLines(list), tail) > 0;
 }
 
 // The window's pixels as they are on screen.
-std::string Grab(HWND window) {
+std::vector<uint32_t> Grab(HWND window) {
   RECT r;
   GetWindowRect(window, &r);
   int w = r.right - r.left, h = r.bottom - r.top;
@@ -105,14 +90,7 @@ std::string Grab(HWND window) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
   SelectObject(memory, old);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  std::string pixels(static_cast<size_t>(w) * h * 4, '\0');
-  GetDIBits(memory, bitmap, 0, h, &pixels[0], &info, DIB_RGB_COLORS);
+  std::vector<uint32_t> pixels = lumo_test::ReadBitmapWords(memory, bitmap, w, h);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
@@ -231,7 +209,7 @@ TEST(StartUp, HostMissingAsksAfterTwentyLookupsAndEnds) {
     GetClientRect(picture, &box120);
     EXPECT_EQ(box120.right, 120);
     EXPECT_EQ(box120.bottom, 120);
-    std::string first = Grab(picture);
+    const std::vector<uint32_t> first = Grab(picture);
     EXPECT_TRUE(WaitUntil([&] { return Grab(picture) != first; }, 1500));
 
     HWND box = nullptr;

@@ -6,6 +6,7 @@
 #include "console/console_layout.h"
 #include "engine/settings_values.h"
 #include "platform/text_conversion_win32.h"
+#include "tests/support/log_list.h"
 
 namespace lumo_test {
 
@@ -180,19 +181,7 @@ void AssistantRun::PressStart() {
 }
 
 std::vector<std::string> AssistantRun::LogLines() const {
-  std::vector<std::string> lines;
-  HWND list = Control("列表框1");
-  if (list == nullptr) return lines;
-  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0);
-    if (length < 0) continue;
-    std::wstring text(size_t(length) + 1, L'\0');
-    const LRESULT got = SendMessageW(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(got < 0 ? 0 : size_t(got));
-    lines.push_back(lumo::Narrow(text));
-  }
-  return lines;
+  return LogListLines(Control("列表框1"));
 }
 
 bool AssistantRun::WaitForLogLine(const std::string& tail, unsigned timeoutMs) {

@@ -15,32 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_conversion_win32.h"
+#include "tests/support/log_list.h"
+
 namespace {
 
 const wchar_t kConsoleClass[] = L"LumoConsoleWindow";
 
-std::vector<std::wstring> LogLines(HWND console) {
-  std::vector<std::wstring> lines;
-  HWND list = FindWindowExW(console, nullptr, L"ListBox", nullptr);
-  if (!list) return lines;
-  LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0);
-    if (length < 0) continue;
-    std::wstring text(size_t(length) + 1, L'\0');
-    LRESULT got = SendMessageW(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(got < 0 ? 0 : size_t(got));
-    lines.push_back(text);
-  }
-  return lines;
-}
-
-void PrintUtf8(const std::wstring& line) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, line.data(), int(line.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(size_t(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, line.data(), int(line.size()), &out[0], n, nullptr, nullptr);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fputc('\n', stdout);
+std::vector<std::string> LogLines(HWND console) {
+  return lumo_test::LogListLines(FindWindowExW(console, nullptr, L"ListBox", nullptr));
 }
 
 }  // namespace
@@ -58,17 +41,18 @@ int main() {
     else if (option == L"--rect") printRect = std::wstring(argv[i + 1]) == L"yes";
   }
   LocalFree(argv);
+  const std::string wantedUtf8 = lumo::Narrow(wanted);
 
   DWORD start = GetTickCount();
   HWND console = nullptr;
-  std::vector<std::wstring> lines;
+  std::vector<std::string> lines;
   bool found = false;
   for (;;) {
     if (!console) console = FindWindowW(kConsoleClass, nullptr);
     if (console) {
       lines = LogLines(console);
       found = wanted.empty();
-      for (const std::wstring& line : lines) found = found || line.find(wanted) != std::wstring::npos;
+      for (const std::string& line : lines) found = found || line.find(wantedUtf8) != std::string::npos;
     }
     if (found || GetTickCount() - start > timeoutMs) break;
     Sleep(100);
@@ -77,7 +61,10 @@ int main() {
   if (printRect && console && GetWindowRect(console, &r)) {
     std::printf("%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
   }
-  for (const std::wstring& line : lines) PrintUtf8(line);
+  for (const std::string& line : lines) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
   if (!console) std::fprintf(stderr, "console_log: no console window\n");
   else if (!found) std::fprintf(stderr, "console_log: no such line within the time-out\n");
   return found ? 0 : 1;

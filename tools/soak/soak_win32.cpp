@@ -37,6 +37,7 @@
 #include "engine/task_chain.h"
 #include "platform/text_conversion_win32.h"
 #include "tests/support/assistant_run.h"
+#include "tests/support/log_list.h"
 #include "tests/support/scenario_files.h"
 #include "tools/soak/cpu_report_win32.h"
 #include "tools/soak/process_figures_win32.h"
@@ -132,17 +133,8 @@ class LogReader {
  public:
   explicit LogReader(HWND list) : list_(list) {}
   std::vector<std::string> NewLines() {
-    std::vector<std::string> lines;
-    const LRESULT count = SendMessageW(list_, LB_GETCOUNT, 0, 0);
-    for (; count > 0 && read_ < size_t(count); ++read_) {
-      const LRESULT length = SendMessageW(list_, LB_GETTEXTLEN, WPARAM(read_), 0);
-      if (length < 0) continue;
-      std::wstring text(size_t(length) + 1, L'\0');
-      const LRESULT got =
-          SendMessageW(list_, LB_GETTEXT, WPARAM(read_), reinterpret_cast<LPARAM>(&text[0]));
-      text.resize(got < 0 ? 0 : size_t(got));
-      lines.push_back(lumo::Narrow(text));
-    }
+    std::vector<std::string> lines = lumo_test::LogListLines(list_, read_);
+    read_ += lines.size();
     return lines;
   }
   size_t count() const { return read_; }
@@ -176,7 +168,7 @@ RunRecord Watch(const Options& options, HANDLE process, int unixPid, LogReader& 
                 ULONGLONG pressed, unsigned afterLapS) {
   RunRecord record;
   // The last task hands over to the building task with this line: a lap.
-  const std::string lapLine = lumo::TaskChain()[0].entryLine;
+  const std::string lapLine = lumo::TaskChain()[lumo::kBuildTask].entryLine;
   const double plannedS = options.minutes * 60;
   double lapStarted = 0;
   lumo_soak::CpuReading lapCpu = cpuAtStart;
