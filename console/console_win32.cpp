@@ -154,6 +154,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_COMMAND:
+      if (l != 0) mirror_.Notified(reinterpret_cast<HWND>(l), HIWORD(w));
       if (HIWORD(w) == BN_CLICKED && reinterpret_cast<HWND>(l) == Control("按钮2")) {
         StartGameWindowSearch(variant_, *this);
       }
@@ -224,6 +225,7 @@ void ConsoleWindow::CreateControls() {
     previous = def.kind;
     previousGroup = def.group;
   }
+  mirror_.Watch(controls_, all.size() < 128 ? all.size() : 128);
   // The window-level controls sit on the tab control's header row.
   for (size_t i = 0; i < all.size(); ++i) {
     if (all[i].page == kWindowLevel) {
@@ -288,24 +290,18 @@ void ConsoleWindow::SetTitle(const std::string& title) {
 std::string ConsoleWindow::NormalTitle() { return ConsoleTitle(variant_); }
 
 bool ConsoleWindow::IsChecked(const std::string& control) {
-  HWND c = Control(control);
-  return c && SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  int index = ControlIndex(control);
+  return index >= 0 && mirror_.IsChecked(static_cast<size_t>(index));
 }
 
 int ConsoleWindow::ComboIndex(const std::string& control) {
-  HWND c = Control(control);
-  return c ? static_cast<int>(SendMessageW(c, CB_GETCURSEL, 0, 0)) : -1;
+  int index = ControlIndex(control);
+  return index >= 0 ? mirror_.ComboIndex(static_cast<size_t>(index)) : -1;
 }
 
 std::string ConsoleWindow::Text(const std::string& control) {
-  HWND c = Control(control);
-  if (!c) return std::string();
-  int length = static_cast<int>(SendMessageW(c, WM_GETTEXTLENGTH, 0, 0));
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  int n = static_cast<int>(
-      SendMessageW(c, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(&text[0])));
-  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return Narrow(text);
+  int index = ControlIndex(control);
+  return index >= 0 ? mirror_.Text(static_cast<size_t>(index)) : std::string();
 }
 
 void ConsoleWindow::SetText(const std::string& control, const std::string& text) {

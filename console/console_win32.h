@@ -8,6 +8,7 @@
 
 #include "engine/console_access.h"
 #include "console/console_layout.h"
+#include "console/control_mirror_win32.h"
 #include "recognition/catalogue_win32.h"
 
 namespace lumo {
@@ -64,6 +65,8 @@ class ConsoleWindow final : public ConsoleAccess {
   HWND balloon_ = nullptr;
   HFONT font_ = nullptr;
   HWND controls_[128] = {};
+  // What worker threads read of the controls, without a message each.
+  ControlMirror mirror_;
 };
 
 }  // namespace lumo
