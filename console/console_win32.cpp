@@ -17,6 +17,9 @@ constexpr int kFirstControlId = 100;
 constexpr int kProgramIcon = 1;  // the icon group in startup/assistant.rc
 // Timer periods are set on the user-interface thread, whoever asks.
 constexpr UINT kSetTimerMessage = WM_APP + 1;
+// A log line and its selection in one message: from a worker thread each
+// message wakes the user-interface thread.
+constexpr UINT kAppendLineMessage = WM_APP + 2;
 
 std::atomic<ConsoleWindow*> current{nullptr};
 std::atomic<TimerWork> timerWork[12] = {};
@@ -138,6 +141,10 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       } else {
         KillTimer(window_, w);
       }
+      return 0;
+    case kAppendLineMessage:
+      SendMessageW(Control("列表框1"), LB_ADDSTRING, 0, l);
+      if (static_cast<int>(w) != kKeepSelection) SetLogSelection(static_cast<int>(w));
       return 0;
     case WM_TIMER:
       if (w == static_cast<WPARAM>(ConsoleTimer::Follow)) {
@@ -312,10 +319,9 @@ void ConsoleWindow::SetText(const std::string& control, const std::string& text)
 }
 
 void ConsoleWindow::AppendLine(const std::string& line, int selection) {
-  HWND list = Control("列表框1");
   std::wstring wide = Widen(line);
-  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  if (selection != kKeepSelection) SetLogSelection(selection);
+  SendMessageW(window_, kAppendLineMessage, static_cast<WPARAM>(selection),
+               reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void ConsoleWindow::AppendClockLine(const std::string& message, int selection) {
