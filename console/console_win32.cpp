@@ -19,6 +19,9 @@ constexpr int kFirstControlId = 100;
 constexpr int kProgramIcon = 1;  // the icon group in startup/assistant.rc
 // Timer periods are set on the user-interface thread, whoever asks.
 constexpr UINT kSetTimerMessage = WM_APP + 1;
+// A log line and its selection in one message: from a worker thread each
+// message wakes the user-interface thread.
+constexpr UINT kAppendLineMessage = WM_APP + 2;
 
 std::atomic<ConsoleWindow*> current{nullptr};
 std::atomic<TimerWork> timerWork[12] = {};
@@ -65,6 +68,14 @@ int ControlIndex(const std::string& name) {
     if (name == all[i].name) return static_cast<int>(i);
   }
   return -1;
+}
+
+// The index of a control the caller names; -1, reported once in the debug
+// output, for a name the layout does not have (a misspelt name in the code).
+int KnownControlIndex(const std::string& name) {
+  const int index = ControlIndex(name);
+  if (index < 0) ReportOnce("the console has no control named \"" + name + "\"");
+  return index;
 }
 
 }  // namespace
@@ -141,6 +152,10 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         KillTimer(window_, w);
       }
       return 0;
+    case kAppendLineMessage:
+      SendMessageW(Control("列表框1"), LB_ADDSTRING, 0, l);
+      if (static_cast<int>(w) != kKeepSelection) SetLogSelection(static_cast<int>(w));
+      return 0;
     case WM_TIMER:
       if (w == static_cast<WPARAM>(ConsoleTimer::Follow)) {
         FollowHost();
@@ -156,6 +171,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_COMMAND:
+      if (l != 0) mirror_.Notified(reinterpret_cast<HWND>(l), HIWORD(w));
       if (HIWORD(w) == BN_CLICKED && reinterpret_cast<HWND>(l) == Control("按钮2")) {
         StartGameWindowSearch(variant_, *this);
       }
@@ -228,6 +244,7 @@ void ConsoleWindow::CreateControls() {
     previous = def.kind;
     previousGroup = def.group;
   }
+  mirror_.Watch(controls_.data(), controls_.size());
   // The window-level controls sit on the tab control's header row.
   for (size_t i = 0; i < all.size(); ++i) {
     if (all[i].page == kWindowLevel) {
@@ -248,11 +265,8 @@ void ConsoleWindow::CreateControls() {
 }
 
 HWND ConsoleWindow::Control(const std::string& name) const {
-  int index = ControlIndex(name);
-  if (index < 0) {
-    ReportOnce("the console has no control named \"" + name + "\"");
-    return nullptr;
-  }
+  int index = KnownControlIndex(name);
+  if (index < 0) return nullptr;
   // Before the controls exist (a call during creation) there is none yet.
   return static_cast<size_t>(index) < controls_.size() ? controls_[index] : nullptr;
 }
@@ -297,24 +311,18 @@ void ConsoleWindow::SetTitle(const std::string& title) {
 std::string ConsoleWindow::NormalTitle() { return ConsoleTitle(variant_); }
 
 bool ConsoleWindow::IsChecked(const std::string& control) {
-  HWND c = Control(control);
-  return c && SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  int index = KnownControlIndex(control);
+  return index >= 0 && mirror_.IsChecked(static_cast<size_t>(index));
 }
 
 int ConsoleWindow::ComboIndex(const std::string& control) {
-  HWND c = Control(control);
-  return c ? static_cast<int>(SendMessageW(c, CB_GETCURSEL, 0, 0)) : -1;
+  int index = KnownControlIndex(control);
+  return index >= 0 ? mirror_.ComboIndex(static_cast<size_t>(index)) : -1;
 }
 
 std::string ConsoleWindow::Text(const std::string& control) {
-  HWND c = Control(control);
-  if (!c) return std::string();
-  int length = static_cast<int>(SendMessageW(c, WM_GETTEXTLENGTH, 0, 0));
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  int n = static_cast<int>(
-      SendMessageW(c, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(&text[0])));
-  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return Narrow(text);
+  int index = KnownControlIndex(control);
+  return index >= 0 ? mirror_.Text(static_cast<size_t>(index)) : std::string();
 }
 
 void ConsoleWindow::SetText(const std::string& control, const std::string& text) {
@@ -325,10 +333,9 @@ void ConsoleWindow::SetText(const std::string& control, const std::string& text)
 }
 
 void ConsoleWindow::AppendLine(const std::string& line, int selection) {
-  HWND list = Control("列表框1");
   std::wstring wide = Widen(line);
-  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  if (selection != kKeepSelection) SetLogSelection(selection);
+  SendMessageW(window_, kAppendLineMessage, static_cast<WPARAM>(selection),
+               reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void ConsoleWindow::AppendClockLine(const std::string& message, int selection) {

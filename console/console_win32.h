@@ -9,6 +9,7 @@
 
 #include "engine/console_access.h"
 #include "console/console_layout.h"
+#include "console/control_mirror_win32.h"
 #include "recognition/catalogue_win32.h"
 
 namespace lumo {
@@ -68,6 +69,8 @@ class ConsoleWindow final : public ConsoleAccess {
   HWND balloon_ = nullptr;
   HFONT font_ = nullptr;
   std::vector<HWND> controls_;  // one per layout control, in the layout's order
+  // What worker threads read of the controls, without a message each.
+  ControlMirror mirror_;
 };
 
 }  // namespace lumo

@@ -35,12 +35,63 @@ Brushes brushes;
 HookedThread hooked[kMaxThreads];
 int hookedCount = 0;
 
+// Each skinned window's own procedure is also kept here: every message of a
+// skinned window needs it, and under Wine reading the window's property is a
+// round trip to the server each time. The property stays the record; a
+// window that did not fit in the table is looked up there.
+struct KnownProc {
+  HWND window;
+  LONG_PTR proc;
+};
+constexpr int kMaxKnownProcs = 512;
+KnownProc knownProcs[kMaxKnownProcs];
+int knownProcCount = 0;
+
+void RememberProc(HWND window, LONG_PTR proc) {
+  EnterCriticalSection(&lock);
+  // A handle can come back for a new window after the old one went without
+  // our hearing of it: the new window's entry replaces the old one's.
+  int i = 0;
+  while (i < knownProcCount && knownProcs[i].window != window) ++i;
+  if (i < kMaxKnownProcs) {
+    knownProcs[i] = {window, proc};
+    if (i == knownProcCount) ++knownProcCount;
+  }
+  LeaveCriticalSection(&lock);
+}
+
+void ForgetProc(HWND window) {
+  EnterCriticalSection(&lock);
+  for (int i = 0; i < knownProcCount; ++i) {
+    if (knownProcs[i].window == window) {
+      knownProcs[i] = knownProcs[--knownProcCount];
+      break;
+    }
+  }
+  LeaveCriticalSection(&lock);
+}
+
+WNDPROC OriginalProc(HWND window) {
+  LONG_PTR proc = 0;
+  EnterCriticalSection(&lock);
+  for (int i = 0; i < knownProcCount; ++i) {
+    if (knownProcs[i].window == window) {
+      proc = knownProcs[i].proc;
+      break;
+    }
+  }
+  LeaveCriticalSection(&lock);
+  if (proc != 0) return reinterpret_cast<WNDPROC>(proc);
+  return reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProc));
+}
+
 LRESULT CALLBACK SkinnedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 void Subclass(HWND window) {
   if (GetPropW(window, kOriginalProc) != nullptr) return;
   const LONG_PTR original = GetWindowLongPtrW(window, GWLP_WNDPROC);
   if (original == 0 || !SetPropW(window, kOriginalProc, reinterpret_cast<HANDLE>(original))) return;
+  RememberProc(window, original);
   SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinnedProc));
 }
 
@@ -52,6 +103,7 @@ void Unsubclass(HWND window) {
   if (GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&SkinnedProc)) {
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
     RemovePropW(window, kOriginalProc);
+    ForgetProc(window);
   }
 }
 
@@ -84,7 +136,7 @@ LRESULT Colour(WPARAM dc, COLORREF text, COLORREF background, HBRUSH brush) {
 }
 
 LRESULT CALLBACK SkinnedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto original = reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProc));
+  const WNDPROC original = OriginalProc(window);
   if (original == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_CTLCOLORSTATIC:
@@ -113,6 +165,7 @@ LRESULT CALLBACK SkinnedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_NCDESTROY:
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
       RemovePropW(window, kOriginalProc);
+      ForgetProc(window);
       break;
   }
   return CallWindowProcW(original, window, message, wParam, lParam);

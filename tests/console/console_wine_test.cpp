@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "console/console_win32.h"
 #include "platform/host_window_win32.h"
@@ -226,6 +227,64 @@ TEST_P(ConsoleTest, BalloonTipShowsTheTextAtThePoint) {
   GetWindowRect(balloon, &r);
   // The balloon's stem points at the given point, so the point lies on its edge.
   EXPECT_LE(std::abs(r.left - 300) + std::abs(r.top - 200), 400);
+}
+
+// Worker threads read the controls while the user-interface thread is busy
+// (it answers no message here), and see every change made just before: by
+// the program's own messages, the settings file's, and the user's clicks and
+// keys, which change a control without any message from the program.
+TEST_P(ConsoleTest, WorkersReadControlsWithoutTheUserInterfaceThread) {
+  auto send = [&](const char* name, UINT message, WPARAM w, LPARAM l) {
+    return SendMessageW(console->Control(name), message, w, l);
+  };
+  console->ShowPage(FindControlDef("单选框7")->page);
+  send("选择框7", BM_SETCHECK, BST_CHECKED, 0);                     // the settings file
+  send("单选框7", BM_CLICK, 0, 0);                                   // a click: 单选框8 unchecks
+  send("组合框7", WM_KEYDOWN, VK_DOWN, 0);                           // a key: the next item
+  send("编辑框12", WM_CHAR, L'7', 0);                                // typed
+  std::wstring caption = L"停止";
+  send("按钮1", WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
+  ASSERT_EQ(send("单选框8", BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  ASSERT_EQ(send("组合框7", CB_GETCURSEL, 0, 0), 1);
+
+  struct Read {
+    const char* name;
+    bool checked;
+    int comboIndex;
+    std::string text;
+  };
+  std::vector<Read> shown, seen;
+  for (const char* name : {"选择框7", "选择框21", "单选框7", "单选框8", "组合框7", "编辑框12",
+                           "按钮1"}) {
+    shown.push_back({name, console->IsChecked(name), console->ComboIndex(name), console->Text(name)});
+  }
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread worker([&] {
+    for (const Read& read : shown) {
+      seen.push_back({read.name, console->IsChecked(read.name), console->ComboIndex(read.name),
+                      console->Text(read.name)});
+    }
+    SetEvent(done);
+  });
+  // No message is answered while this thread waits.
+  const DWORD waited = WaitForSingleObject(done, 10000);
+  if (waited != WAIT_OBJECT_0) WaitUntil([&] { return WaitForSingleObject(done, 0) == WAIT_OBJECT_0; });
+  worker.join();
+  CloseHandle(done);
+  EXPECT_EQ(waited, WAIT_OBJECT_0) << "a worker's read waited for the user-interface thread";
+
+  ASSERT_EQ(seen.size(), shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(seen[i].checked, shown[i].checked) << shown[i].name;
+    EXPECT_EQ(seen[i].comboIndex, shown[i].comboIndex) << shown[i].name;
+    EXPECT_EQ(seen[i].text, shown[i].text) << shown[i].name;
+  }
+  EXPECT_TRUE(shown[0].checked);
+  EXPECT_TRUE(shown[2].checked);
+  EXPECT_FALSE(shown[3].checked);
+  EXPECT_EQ(shown[4].comboIndex, 1);
+  EXPECT_NE(shown[5].text.find('7'), std::string::npos);
+  EXPECT_EQ(shown[6].text, "停止");
 }
 
 std::atomic<int> sideTicks{0};

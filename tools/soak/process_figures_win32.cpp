@@ -224,7 +224,7 @@ int FindUnixProcess(const std::string& exeName) {
   return newest;
 }
 
-Figures ReadFigures(HANDLE process, int unixPid) {
+Figures ReadFigures(HANDLE process, int unixPid, bool walkMemory) {
   Figures figures;
   const DWORD pid = GetProcessId(process);
   figures.gdiObjects = Counter(GetGuiResources(process, GR_GDIOBJECTS));
@@ -236,7 +236,7 @@ Figures ReadFigures(HANDLE process, int unixPid) {
   if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
                            sizeof memory))
     figures.privateBytes = Counter(memory.PrivateUsage);
-  figures.committedBytes = CommittedPrivateBytes(process);
+  if (walkMemory) figures.committedBytes = CommittedPrivateBytes(process);
 
   // The counts that live threads carry are read between two thread counts,
   // so that a sample can tell whether a thread came or went meanwhile.

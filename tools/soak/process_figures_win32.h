@@ -20,8 +20,10 @@ bool UnderWine();
 // several match. 0 when there is none, and always on Windows.
 int FindUnixProcess(const std::string& exeName);
 
-// One reading. `unixPid` 0 leaves the Linux figures not available.
-Figures ReadFigures(HANDLE process, int unixPid);
+// One reading. `unixPid` 0 leaves the Linux figures not available;
+// `walkMemory` false the committed memory (its walk queries the process
+// region by region, which under Wine runs on the process's own threads).
+Figures ReadFigures(HANDLE process, int unixPid, bool walkMemory = true);
 
 // The CPU time the process has used, in seconds: under Wine from the Linux
 // side (Wine's own figure leaves out threads that have ended, and every

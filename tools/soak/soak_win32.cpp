@@ -6,7 +6,7 @@
 // with the state after the first lap.
 //
 //   soak.exe [--minutes N] [--console xp|win7] [--interval S] [--first-return S]
-//            [--after-lap S] [--quiet-limit S] [--scenario FILE]
+//            [--after-lap S] [--quiet-limit S] [--scenario FILE] [--memory-walk on|off]
 //
 // --minutes       how long the chain runs from the start button (default 60)
 // --console       the console the assistant opens (default xp)
@@ -18,6 +18,10 @@
 //                 (default: two windows of samples)
 // --quiet-limit   seconds without a new log line taken as a stall (default 180)
 // --scenario      the stand-in's scenario (default standin/scenes/world.scn)
+// --memory-walk   off leaves the committed memory unread (default on). Under
+//                 Wine each region queried runs on a thread of the assistant,
+//                 a few hundred wake-ups a sample: a run that measures the
+//                 assistant's CPU turns it off.
 //
 // Exit code 0 when nothing grew, 1 on a fault (growth, a bound passed, the
 // assistant died or stopped logging, no lap ended), 2 when it could not start.
@@ -57,6 +61,7 @@ struct Options {
   unsigned afterLapS = 0;  // 0: two windows of samples
   unsigned quietLimitS = 180;
   std::wstring scenario;
+  bool memoryWalk = true;
 };
 
 constexpr int kGameWidth = 1000, kGameHeight = 600;
@@ -90,6 +95,7 @@ bool ParseOptions(Options& options) {
     else if (option == L"--after-lap") options.afterLapS = number;
     else if (option == L"--quiet-limit") options.quietLimitS = number;
     else if (option == L"--scenario") options.scenario = value;
+    else if (option == L"--memory-walk") options.memoryWalk = std::wstring(value) != L"off";
     else ok = false;
   }
   if (argv) LocalFree(argv);
@@ -211,7 +217,7 @@ RunRecord Watch(const Options& options, HANDLE process, int unixPid, LogReader& 
     Sample sample;
     sample.seconds = SecondsSince(pressed);
     sample.laps = record.laps;
-    sample.figures = lumo_soak::ReadFigures(process, unixPid);
+    sample.figures = lumo_soak::ReadFigures(process, unixPid, options.memoryWalk);
     if (!record.lapped && record.laps > 0) {
       record.lapped = true;
       record.firstAfterLap = record.samples.size();
@@ -242,7 +248,8 @@ int main() {
   if (!ParseOptions(options)) {
     std::fprintf(stderr,
                  "usage: soak [--minutes N] [--console xp|win7] [--interval S] "
-                 "[--first-return S] [--after-lap S] [--quiet-limit S] [--scenario FILE]\n");
+                 "[--first-return S] [--after-lap S] [--quiet-limit S] [--scenario FILE] "
+                 "[--memory-walk on|off]\n");
     return 2;
   }
   if (options.scenario.empty())
@@ -295,7 +302,7 @@ int main() {
     return 2;
   }
 
-  const Figures atStart = lumo_soak::ReadFigures(process, unixPid);
+  const Figures atStart = lumo_soak::ReadFigures(process, unixPid, options.memoryWalk);
   const int64_t chainThreads = RunningChainThreads();
   limits.threadBound = atStart.threads + chainThreads;
   char intro[400];
