@@ -151,7 +151,7 @@ constexpr ControlDef kControls[] = {
 
 }  // namespace
 
-const char* const kPageCaptions[6] = {"日常", "科技", "技能", "活动", "挂机", "日志"};
+const char* const kPageCaptions[kPageCount] = {"日常", "科技", "技能", "活动", "挂机", "日志"};
 
 std::string ConsoleTitle(ConsoleVariant variant) {
   return variant == ConsoleVariant::XP ? "Lumo游戏浏览器Oriel辅助0.1 0.2_XP"

@@ -20,7 +20,8 @@ enum class ControlKind { CheckBox, Radio, Button, Label, Edit, Combo, GroupBox, 
 // Page 0 is the window itself; 1 to 6 are the tab pages in order.
 enum ConsolePage { kWindowLevel = 0, kPageDaily, kPageTech, kPageSkills, kPageEvents, kPageRun,
                    kPageLog };
-extern const char* const kPageCaptions[6];
+constexpr int kPageCount = 6;
+extern const char* const kPageCaptions[kPageCount];
 
 struct ControlRect {
   int x = 0, y = 0, width = 0, height = 0;

@@ -24,7 +24,9 @@ constexpr UINT kSetTimerMessage = WM_APP + 1;
 constexpr UINT kAppendLineMessage = WM_APP + 2;
 
 std::atomic<ConsoleWindow*> current{nullptr};
-std::atomic<TimerWork> timerWork[12] = {};
+// One slot per console timer id (ConsoleTimer: 1, 4, 6 and 11).
+constexpr WPARAM kTimerSlots = 12;
+std::atomic<TimerWork> timerWork[kTimerSlots] = {};
 
 int TimerIndex(ConsoleTimer timer) { return static_cast<int>(timer); }
 
@@ -159,7 +161,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_TIMER:
       if (w == static_cast<WPARAM>(ConsoleTimer::Follow)) {
         FollowHost();
-      } else if (w < 12) {
+      } else if (w < kTimerSlots) {
         if (TimerWork work = timerWork[w].load(std::memory_order_relaxed)) work();
       }
       return 0;
@@ -203,7 +205,7 @@ void ConsoleWindow::CreateControls() {
   SendMessageW(tab_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   // Six headers of two characters end before the window-level check box at x 308.
   SendMessageW(tab_, TCM_SETITEMSIZE, 0, MAKELPARAM(48, 20));
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kPageCount; ++i) {
     std::wstring caption = Widen(kPageCaptions[i]);
     TCITEMW item = {};
     item.mask = TCIF_TEXT;

@@ -2,10 +2,10 @@
 
 namespace lumo {
 
-const char* const kFlashChain[6] = {"_New_ActiveWnd",       "ActiveXWnd",
+const char* const kFlashChain[kChainLength] = {"_New_ActiveWnd",       "ActiveXWnd",
                                     "Shell Embedding",      "Shell DocObject View",
                                     "Internet Explorer_Server", "MacromediaFlashPlayerActiveX"};
-const char* const kChromiumChain[6] = {"LumoChromeView",     "CefBrowserWindow",
+const char* const kChromiumChain[kChainLength] = {"LumoChromeView",     "CefBrowserWindow",
                                        "Chrome_WidgetWin_0", "Chrome_RenderWidgetHostHWND",
                                        "WrapperNativeWindowClass", "NativeWindowClass"};
 

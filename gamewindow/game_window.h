@@ -18,8 +18,9 @@ enum class GameChain { Flash, Chromium };
 
 // Classes from level 1 (a direct child of the host window) to level 6 (the
 // game window itself).
-extern const char* const kFlashChain[6];
-extern const char* const kChromiumChain[6];
+constexpr int kChainLength = 6;
+extern const char* const kFlashChain[kChainLength];
+extern const char* const kChromiumChain[kChainLength];
 const char* const* ChainClasses(GameChain chain);
 
 // Smaller windows are refused; accepted windows this narrow or narrower get

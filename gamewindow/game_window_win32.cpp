@@ -41,7 +41,7 @@ WindowBox GetWindowBox(HWND window) {
 HWND FindGameWindowAlong(GameChain chain) {
   HWND level = FindChildWindow(nullptr, nullptr, kHostWindowClass, "", false);
   const char* const* classes = ChainClasses(chain);
-  for (int i = 0; i < 6 && level; ++i) {
+  for (int i = 0; i < kChainLength && level; ++i) {
     // A missing level ends the walk: looking further among the top-level
     // windows could take an unrelated program's window for the game.
     level = FindChildWindow(level, nullptr, classes[i], "", false);
