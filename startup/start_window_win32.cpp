@@ -98,31 +98,31 @@ LRESULT CALLBACK BusyProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(window, message, w, l);
 }
 
-// Waits the given time while this thread's messages keep being handled.
-void PumpFor(DWORD milliseconds) {
-  DWORD start = GetTickCount();
+// Handles the messages waiting for this thread; false once a quit request
+// came, which is posted again for the main loop.
+bool DispatchWaiting() {
   MSG msg;
-  for (;;) {
-    DWORD passed = GetTickCount() - start;
-    if (passed >= milliseconds) break;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - passed, QS_ALLINPUT);
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        return;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
+      return false;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  return true;
+}
+
+// Waits the given time while this thread's messages keep being handled.
+void PumpFor(DWORD milliseconds) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    DWORD passed = GetTickCount() - start;
+    if (passed >= milliseconds) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - passed, QS_ALLINPUT);
+    if (!DispatchWaiting()) return;
+  }
+  DispatchWaiting();
 }
 
 [[noreturn]] void AskForHostBrowser(HWND start) {
