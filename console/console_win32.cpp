@@ -64,20 +64,15 @@ const wchar_t* ClassOf(ControlKind kind) {
   return L"STATIC";
 }
 
-int ControlIndex(const std::string& name) {
+// The index of a control the caller names; -1, reported once in the debug
+// output, for a name the layout does not have (a misspelt name in the code).
+int KnownControlIndex(const std::string& name) {
   const auto& all = ConsoleControls();
   for (size_t i = 0; i < all.size(); ++i) {
     if (name == all[i].name) return static_cast<int>(i);
   }
+  ReportOnce("the console has no control named \"" + name + "\"");
   return -1;
-}
-
-// The index of a control the caller names; -1, reported once in the debug
-// output, for a name the layout does not have (a misspelt name in the code).
-int KnownControlIndex(const std::string& name) {
-  const int index = ControlIndex(name);
-  if (index < 0) ReportOnce("the console has no control named \"" + name + "\"");
-  return index;
 }
 
 }  // namespace
