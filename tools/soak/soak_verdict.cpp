@@ -45,6 +45,13 @@ const std::vector<FigureRule>& FigureRules() {
   // VmData is shown only: it counts the C library's arenas there as they
   // are committed, and they never shrink, and Wine commits each thread's
   // whole stack; it follows address space taken more than memory used.
+  //
+  // The open descriptors follow which threads live, not only how many: Wine
+  // opens a thread's own display connection the first time it touches a
+  // window and closes it when the thread ends, and a pool worker keeps its
+  // connection between steps. So at the same thread count the level is one
+  // higher or lower with the steps the workers last ran (seen: 42, 41, 42
+  // at six threads); a leaking step or capture passes that room in a minute.
   static const std::vector<FigureRule> rules = {
       {"GDI objects", &Figures::gdiObjects, Rule::kNoGrowth, 1, 0},
       {"USER objects", &Figures::userObjects, Rule::kNoGrowth, 1, 0},
@@ -56,7 +63,7 @@ const std::vector<FigureRule>& FigureRules() {
       {"committed MB", &Figures::committedBytes, Rule::kGrowthPercent, kMB, 1},
       {"RssAnon MB", &Figures::rssAnonKb, Rule::kGrowthPercent, kKbAsMB, 4},
       {"VmData MB", &Figures::vmDataKb, Rule::kReport, kKbAsMB, 0},
-      {"open fds", &Figures::fds, Rule::kNoGrowth, 1, 0},
+      {"open fds", &Figures::fds, Rule::kNoGrowth, 1, 0, 1},
   };
   return rules;
 }
@@ -178,8 +185,10 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
     } else if (!available) {
       row.verdict = "not available";
     } else if (rule.rule == Rule::kNoGrowth) {
-      row.failed = row.end > row.afterFirstLap;
+      const int64_t room = rule.perThread * std::max<int64_t>(summary.usualThreads, 0);
+      row.failed = row.end > row.afterFirstLap + room;
       row.verdict = row.failed ? "GREW after the first lap" : "ok";
+      if (room > 0) row.verdict += " (room " + std::to_string(room) + ")";
     } else if (rule.rule == Rule::kGrowthPercent) {
       const double share = double(row.afterFirstLap) * limits.memoryTolerancePercent / 100;
       const double step = rule.buffers * limits.bufferMB * double(rule.unit);

@@ -66,8 +66,9 @@ struct Sample {
 
 enum class Rule {
   kReport,        // shown, not judged
-  kNoGrowth,      // the end level must not exceed the level after the first lap, both
-                  // read at the resting thread count
+  kNoGrowth,      // the end level must not exceed the level after the first lap (by more
+                  // than FigureRule::perThread a usual thread), both read at the usual
+                  // thread count
   kGrowthPercent, // ... by more than Limits::memoryTolerancePercent, or
                   // FigureRule::buffers game-window buffers if that is more
   kAtMost,        // no level after the first lap above Limits::threadBound
@@ -81,6 +82,9 @@ struct FigureRule {
   // For kGrowthPercent: the least growth allowed, in buffers of the game
   // window's size (Limits::bufferMB), the steps in which this memory moves.
   double buffers = 0;
+  // For kNoGrowth: the room allowed for each of the usual number of threads,
+  // for a count that some threads carry and others do not.
+  int64_t perThread = 0;
 };
 
 // The figures in the order of the table, each with its rule.

@@ -79,12 +79,12 @@ TEST(SoakVerdict, ALongRunComparesItsFirstAndLastQuarters) {
   // 40 samples after the first lap: windows of 10. A level that rose in the
   // second quarter and stayed is growth, though the last samples are steady.
   std::vector<Sample> samples = SteadyRun(42);
-  for (size_t i = 17; i < 42; ++i) samples[i].figures.fds = 61;
+  for (size_t i = 17; i < 42; ++i) samples[i].figures.windows = 41;
   const lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 2, TestLimits());
   EXPECT_EQ(summary.window, 10u);
-  EXPECT_EQ(Row(summary, "open fds").afterFirstLap, 60);
-  EXPECT_EQ(Row(summary, "open fds").end, 61);
-  EXPECT_TRUE(Row(summary, "open fds").failed);
+  EXPECT_EQ(Row(summary, "windows").afterFirstLap, 40);
+  EXPECT_EQ(Row(summary, "windows").end, 41);
+  EXPECT_TRUE(Row(summary, "windows").failed);
 }
 
 TEST(SoakVerdict, CountsAreComparedAtTheUsualNumberOfThreads) {
@@ -128,17 +128,35 @@ TEST(SoakVerdict, ACountFallingOrRisingAtAFewReadingsIsNoGrowth) {
   std::vector<Sample> samples = SteadyRun(20);
   lumo_soak::Limits limits = TestLimits();
   limits.window = 6;
-  for (size_t i : {2, 4, 6}) samples[i].figures.fds = 59;
-  for (size_t i : {14, 16, 18}) samples[i].figures.fds = 64;
+  for (size_t i : {2, 4, 6}) samples[i].figures.systemHandles = 299;
+  for (size_t i : {14, 16, 18}) samples[i].figures.systemHandles = 304;
   lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 2, limits);
   EXPECT_EQ(summary.countWindow, 6u);
-  EXPECT_FALSE(Row(summary, "open fds").failed) << Row(summary, "open fds").verdict;
+  EXPECT_FALSE(Row(summary, "system handles").failed) << Row(summary, "system handles").verdict;
 
-  for (size_t i : {15, 17}) samples[i].figures.fds = 61;
-  const SummaryRow fds = Row(lumo_soak::Summarise(Steady(), samples, 2, limits), "open fds");
-  EXPECT_TRUE(fds.failed);
-  EXPECT_EQ(fds.afterFirstLap, 60);
-  EXPECT_EQ(fds.end, 61);
+  for (size_t i : {15, 17}) samples[i].figures.systemHandles = 301;
+  const SummaryRow handles =
+      Row(lumo_soak::Summarise(Steady(), samples, 2, limits), "system handles");
+  EXPECT_TRUE(handles.failed);
+  EXPECT_EQ(handles.afterFirstLap, 300);
+  EXPECT_EQ(handles.end, 301);
+}
+
+TEST(SoakVerdict, DescriptorsHaveRoomForOneAThreadAtTheUsualCount) {
+  // Under Wine a thread holds a display connection once it has touched a
+  // window, so at the same thread count the descriptors move with the work
+  // the workers last did (seen: 41 and 42 at six threads): one more for each
+  // of the 20 usual threads is room, a descriptor a step beyond it growth.
+  std::vector<Sample> samples = SteadyRun(26);
+  for (size_t i = 14; i < 26; ++i) samples[i].figures.fds = 80;
+  lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 2, TestLimits());
+  EXPECT_FALSE(Row(summary, "open fds").failed) << Row(summary, "open fds").verdict;
+  EXPECT_EQ(Row(summary, "open fds").verdict, "ok (room 20)");
+
+  for (size_t i = 14; i < 26; ++i) samples[i].figures.fds = 60 + int64_t(i);
+  summary = lumo_soak::Summarise(Steady(), samples, 2, TestLimits());
+  EXPECT_TRUE(Row(summary, "open fds").failed);
+  EXPECT_EQ(Row(summary, "open fds").end, 82);
 }
 
 TEST(SoakVerdict, CountsSeldomAtTheUsualNumberOfThreadsAreNotJudged) {
