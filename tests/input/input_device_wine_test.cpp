@@ -47,7 +47,13 @@ class InputDeviceTest : public ::testing::Test {
     UiThreadId = GetCurrentThreadId();
     ownProcessId = GetCurrentProcessId();
     // Keep the real pointer away from the game window: no real mouse moves.
-    SetCursorPos(1590, 990);
+    // Where it stood before (the display's centre, over the game window) can
+    // still reach the game as a move of the system's own, late on a slow
+    // display; Capture leaves those out.
+    POINT start = {};
+    if (GetCursorPos(&start)) realPointerSpots_.push_back(start);
+    realPointerSpots_.push_back(kPointerAway);
+    SetCursorPos(kPointerAway.x, kPointerAway.y);
     standIn_ = new StandIn;
     lumo_test::StandInOptions options;
     options.scenario = kScenario;
@@ -78,9 +84,21 @@ class InputDeviceTest : public ::testing::Test {
       // Character messages are the game thread's own translation of key and
       // IME messages; the device never posts them.
       if (IsCharacterMessage(all[i].message)) continue;
+      if (IsRealPointerMove(all[i])) continue;
       out.push_back(all[i]);
     }
     return out;
+  }
+
+  // A move without buttons at a place the real pointer has stood: the
+  // system's, not the device's (no operation here uses those places).
+  bool IsRealPointerMove(const Recorded& r) const {
+    if (r.message != WM_MOUSEMOVE || r.wParam != 0) return false;
+    for (POINT spot : realPointerSpots_) {
+      if (!ScreenToClient(game(), &spot)) continue;
+      if (r.lParam == ((uint64_t(uint16_t(spot.y)) << 16) | uint16_t(spot.x))) return true;
+    }
+    return false;
   }
 
   // Posts a new marker to the game window and waits until it is recorded.
@@ -107,14 +125,17 @@ class InputDeviceTest : public ::testing::Test {
     }
   }
 
+  static constexpr POINT kPointerAway = {1590, 990};
   static StandIn* standIn_;
   static bool started_;
   static WPARAM marker_;
+  static std::vector<POINT> realPointerSpots_;
 };
 
 WPARAM InputDeviceTest::marker_ = 0x7E570000;
 StandIn* InputDeviceTest::standIn_ = nullptr;
 bool InputDeviceTest::started_ = false;
+std::vector<POINT> InputDeviceTest::realPointerSpots_;
 
 // The spacing of the two messages is checked where their post times can be
 // read (thread_input_wine_test).
@@ -276,12 +297,13 @@ TEST_F(InputDeviceTest, ActivateWindowGivesTheGameWindowTheFocus) {
 
 TEST_F(InputDeviceTest, GetCursorPosConvertsToTheWindowsClientArea) {
   InputDevice device;
+  realPointerSpots_.push_back({1200, 800});
   ASSERT_TRUE(SetCursorPos(1200, 800));
   POINT expected = {1200, 800};
   ASSERT_TRUE(ScreenToClient(game(), &expected));
   ClientPoint screen = device.get_cursor_pos(nullptr);
   ClientPoint client = device.get_cursor_pos(game());
-  SetCursorPos(1590, 990);
+  SetCursorPos(kPointerAway.x, kPointerAway.y);
   EXPECT_EQ(screen.x, 1200);
   EXPECT_EQ(screen.y, 800);
   EXPECT_EQ(client.x, expected.x);
