@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the configurations and runs the tests.
 #
-#   scripts/test.sh            the layers CI runs: native, wine and e2e
+#   scripts/test.sh            every layer, as CI runs them: native, wine, e2e, win32
 #   scripts/test.sh native     one layer only (likewise wine, e2e, win32)
 #   scripts/test.sh 'native|win32'   several layers
 #
@@ -16,7 +16,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 build=${LUMO_BUILD_DIR:-$root/build}
-layers=${1:-native|wine|e2e}
+layers=${1:-native|wine|e2e|win32}
 
 configure() {
   local dir=$1
