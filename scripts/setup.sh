@@ -47,7 +47,8 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
 fi
 
 # The emulated 32-bit machine that the win32 layer runs the release in: built
-# once (about 25 minutes), then reused while its recipe stays the same.
+# once (about 7 minutes on an idle machine), then reused while its recipe
+# stays the same.
 bash "$(dirname "${BASH_SOURCE[0]}")/vm32/build.sh" >/dev/null
 
 echo "setup: all build and test tools present"
