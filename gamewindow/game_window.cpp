@@ -2,12 +2,22 @@
 
 namespace lumo {
 
-const char* const kFlashChain[kChainLength] = {"_New_ActiveWnd",       "ActiveXWnd",
-                                    "Shell Embedding",      "Shell DocObject View",
-                                    "Internet Explorer_Server", "MacromediaFlashPlayerActiveX"};
-const char* const kChromiumChain[kChainLength] = {"LumoChromeView",     "CefBrowserWindow",
-                                       "Chrome_WidgetWin_0", "Chrome_RenderWidgetHostHWND",
-                                       "WrapperNativeWindowClass", "NativeWindowClass"};
+const char* const kFlashChain[kChainLength] = {
+    "_New_ActiveWnd",
+    "ActiveXWnd",
+    "Shell Embedding",
+    "Shell DocObject View",
+    "Internet Explorer_Server",
+    "MacromediaFlashPlayerActiveX",
+};
+const char* const kChromiumChain[kChainLength] = {
+    "LumoChromeView",
+    "CefBrowserWindow",
+    "Chrome_WidgetWin_0",
+    "Chrome_RenderWidgetHostHWND",
+    "WrapperNativeWindowClass",
+    "NativeWindowClass",
+};
 
 const char* const* ChainClasses(GameChain chain) {
   return chain == GameChain::Flash ? kFlashChain : kChromiumChain;
