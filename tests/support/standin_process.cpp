@@ -88,7 +88,11 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
   chromium_ = options.chromium;
   scenarioPath_ = TempFilePath(L"scenario") + L".scn";
   recordPath_ = TempFilePath(L"record") + L".txt";
-  if (!WriteFileBytes(scenarioPath_, options.scenario)) return false;
+  if (!WriteFileBytes(scenarioPath_, options.scenario)) {
+    std::fprintf(stderr, "stand-in: cannot write %ls, error %lu\n", scenarioPath_.c_str(),
+                 GetLastError());
+    return false;
+  }
 
   if (options.inProcess) {
     standin::WindowOptions window;
@@ -118,6 +122,7 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
   startup.cb = sizeof startup;
   if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process_)) {
+    std::fprintf(stderr, "stand-in: cannot start %ls, error %lu\n", exe.c_str(), GetLastError());
     process_ = {};
     return false;
   }
@@ -145,6 +150,13 @@ bool StandIn::WaitForWindows(const StandInOptions& options, unsigned timeoutMs) 
       },
       timeoutMs);
   if (!shown || !game_) {
+    DWORD exitCode = 0;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process_.hProcess, &exitCode)) {
+      std::fprintf(stderr, "stand-in: its process ended, exit code 0x%lx\n", exitCode);
+    } else {
+      std::fprintf(stderr, "stand-in: no game window and \"ready\" within %u ms\n", timeoutMs);
+    }
     Stop();
     return false;
   }
