@@ -29,11 +29,7 @@ class Assistant {
   }
   bool Start() {
     std::wstring exe = lumo_test::ExecutableDirectory() + L"assistant.exe";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    std::wstring command = L"\"" + exe + L"\"";
-    return CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process_) != 0;
+    return lumo_test::StartProgram(exe, L"\"" + exe + L"\"", process_);
   }
   // The console, once its first game window search has ended.
   HWND WaitForConsole() {

@@ -33,12 +33,8 @@ class Assistant {
   }
   bool Start() {
     std::wstring exe = lumo_test::ExecutableDirectory() + L"assistant.exe";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    std::wstring command = L"\"" + exe + L"\"";
     started_ = GetTickCount();
-    return CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process_) != 0;
+    return lumo_test::StartProgram(exe, L"\"" + exe + L"\"", process_);
   }
   DWORD started() const { return started_; }
   // A top-level window of the assistant whose title begins with prefix.

@@ -52,6 +52,28 @@ static std::string ReadShared(const std::wstring& path) {
   return out;
 }
 
+bool StartProgram(const std::wstring& exe, const std::wstring& commandLine,
+                  PROCESS_INFORMATION& process) {
+  // Under Wine, creating a process is a fork and an exec that a busy machine
+  // has been seen to refuse once in thousands of starts; the program itself
+  // has run no code then, so a refusal is worth another try or two.
+  constexpr int kTries = 3;
+  for (int attempt = 1; attempt <= kTries; ++attempt) {
+    std::wstring command = commandLine;  // CreateProcessW may write to it
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    if (CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+      return true;
+    }
+    std::fprintf(stderr, "cannot start %ls (try %d of %d), error %lu\n", exe.c_str(), attempt,
+                 kTries, GetLastError());
+    if (attempt < kTries) Sleep(1000 * attempt);
+  }
+  process = {};
+  return false;
+}
+
 bool WaitUntil(const std::function<bool()>& predicate, unsigned timeoutMs) {
   DWORD start = GetTickCount();
   for (;;) {
@@ -118,14 +140,7 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
   std::wstring exe = ExecutableDirectory() + L"game_standin.exe";
   std::wstring command =
       L"\"" + exe + L"\" " + StandInArguments(scenarioPath_, recordPath_, options);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process_)) {
-    std::fprintf(stderr, "stand-in: cannot start %ls, error %lu\n", exe.c_str(), GetLastError());
-    process_ = {};
-    return false;
-  }
+  if (!StartProgram(exe, command, process_)) return false;
   return WaitForWindows(options, timeoutMs);
 }
 
@@ -174,14 +189,9 @@ bool StandIn::StartInside(const std::wstring& exe, const std::wstring& arguments
   // The library reads its options from the environment the program inherits.
   std::wstring standInOptions = StandInArguments(scenarioPath_, recordPath_, options);
   SetEnvironmentVariableW(L"LUMO_STANDIN_OPTIONS", standInOptions.c_str());
-  std::wstring command = L"\"" + exe + L"\" " + arguments;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  BOOL started = CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                nullptr, &startup, &process_);
+  bool started = StartProgram(exe, L"\"" + exe + L"\" " + arguments, process_);
   SetEnvironmentVariableW(L"LUMO_STANDIN_OPTIONS", nullptr);
   if (!started) {
-    process_ = {};
     Stop();
     return false;
   }

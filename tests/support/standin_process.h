@@ -22,6 +22,12 @@ std::wstring TempFilePath(const std::wstring& stem);
 // Writes bytes to a file; true on success.
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
+// Starts exe with the whole command line (the program's own name first).
+// When the system refuses to create the process, says why on stderr and
+// tries again, up to three times; false when every try was refused.
+bool StartProgram(const std::wstring& exe, const std::wstring& commandLine,
+                  PROCESS_INFORMATION& process);
+
 // Polls predicate every 10 ms, handling this thread's messages meanwhile,
 // until it holds or timeoutMs passes. Returns the predicate's last answer.
 bool WaitUntil(const std::function<bool()>& predicate, unsigned timeoutMs = 10000);
