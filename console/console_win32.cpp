@@ -180,6 +180,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_DESTROY:
       // Closing the console ends the assistant.
       KillTimer(window_, static_cast<UINT_PTR>(ConsoleTimer::Follow));
+      closed_.store(true, std::memory_order_relaxed);
       current.store(nullptr, std::memory_order_relaxed);
       PostQuitMessage(0);
       return 0;
@@ -306,6 +307,8 @@ void ConsoleWindow::SetTitle(const std::string& title) {
 }
 
 std::string ConsoleWindow::NormalTitle() { return ConsoleTitle(variant_); }
+
+bool ConsoleWindow::IsOpen() { return !closed_.load(std::memory_order_relaxed); }
 
 bool ConsoleWindow::IsChecked(const std::string& control) {
   int index = KnownControlIndex(control);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class ConsoleWindow final : public ConsoleAccess {
   std::string Title() override;
   void SetTitle(const std::string& title) override;
   std::string NormalTitle() override;
+  bool IsOpen() override;
   bool IsChecked(const std::string& control) override;
   int ComboIndex(const std::string& control) override;
   std::string Text(const std::string& control) override;
@@ -65,6 +67,7 @@ class ConsoleWindow final : public ConsoleAccess {
   ConsoleVariant variant_;
   TemplateSet templates_;
   HWND window_ = nullptr;
+  std::atomic<bool> closed_{false};  // set when the window is destroyed
   HWND tab_ = nullptr;
   HWND balloon_ = nullptr;
   HFONT font_ = nullptr;

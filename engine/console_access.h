@@ -23,6 +23,9 @@ class ConsoleAccess {
   virtual void SetTitle(const std::string& title) = 0;
   // The variant's own title, shown while no game window search runs.
   virtual std::string NormalTitle() = 0;
+  // False once the console has been closed: work that only serves the
+  // console, such as the game window search, ends then.
+  virtual bool IsOpen() { return true; }
 
   // Controls by their control names ("选择框19", "组合框7", ...).
   virtual bool IsChecked(const std::string& control) = 0;

@@ -93,6 +93,8 @@ void GameWindowSearch(ConsoleVariant variant, ConsoleAccess& console) {
   while (true) {
     StartDetachedThread([variant, &console] { FindFlashGameWindow(variant, console); });
     Sleep(200);
+    // Nobody is left to show a search to once the console is closed.
+    if (!console.IsOpen()) return;
     count = NextSearchCount(count);
     console.SetTitle(SearchTitle(count));
     if (record.window.load(std::memory_order_relaxed)) break;

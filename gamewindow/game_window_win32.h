@@ -33,8 +33,9 @@ HWND FindGameWindowAlong(GameChain chain);
 
 // The search loop: clears the game window, then starts a Flash attempt every
 // 200 ms (which falls back to the Chromium chain) until one stores a game
-// window, cycling the console's title meanwhile and restoring it at the end.
-// Blocks; run it in a thread of its own.
+// window, cycling the console's title meanwhile and restoring it at the end;
+// ends without a window when the console is closed. Blocks; run it in a
+// thread of its own.
 void GameWindowSearch(ConsoleVariant variant, ConsoleAccess& console);
 
 // Starts GameWindowSearch in a new thread.

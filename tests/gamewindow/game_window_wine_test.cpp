@@ -130,6 +130,37 @@ TEST_P(GameWindowSearchTest, SmallGameWindowsAreRefusedAndTheSearchGoesOn) {
   }
 }
 
+// Closing the console ends a search that has nothing to find: no thread goes
+// on searching for, and writing the title of, a console that is gone.
+TEST(GameWindowSearchEnd, ClosingTheConsoleEndsTheSearch) {
+  for (ConsoleVariant variant : {ConsoleVariant::XP, ConsoleVariant::Win7}) {
+    SCOPED_TRACE(variant == ConsoleVariant::XP ? "XP" : "WIN7+");
+    ConsoleWindow* console = ConsoleWindow::Create(variant);
+    ASSERT_NE(console, nullptr);
+    struct Search {
+      ConsoleVariant variant;
+      ConsoleWindow* console;
+    } search{variant, console};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+          auto* s = static_cast<Search*>(p);
+          GameWindowSearch(s->variant, *s->console);
+          return 0;
+        },
+        &search, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return console->Title().rfind(kSearchTitle, 0) == 0; }));
+    DestroyWindow(console->window());
+    // The thread's last title may be on its way to this thread: answer it.
+    EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 30000));
+    CloseHandle(thread);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothVariantsBothChains, GameWindowSearchTest,
                          ::testing::Values(Case{ConsoleVariant::XP, false},
                                            Case{ConsoleVariant::Win7, false},
