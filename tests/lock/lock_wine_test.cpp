@@ -146,13 +146,9 @@ TEST_F(GameLockTest, ClosingEnablesTheGameAndEndsTheProcess) {
   LockGameWindow(standIn.game(), true);
   ASSERT_FALSE(IsWindowEnabled(standIn.game()));
   std::wstring exe = lumo_test::ExecutableDirectory() + L"lock_closing_helper.exe";
-  std::wstring command = L"\"" + exe + L"\" " +
-                         std::to_wstring(reinterpret_cast<uintptr_t>(standIn.game()));
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &process));
+  ASSERT_TRUE(lumo_test::StartProgram(
+      exe, std::to_wstring(reinterpret_cast<uintptr_t>(standIn.game())), process));
   EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
   DWORD code = 99;
   GetExitCodeProcess(process.hProcess, &code);

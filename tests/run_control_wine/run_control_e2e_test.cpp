@@ -29,7 +29,7 @@ class Assistant {
   }
   bool Start() {
     std::wstring exe = lumo_test::ExecutableDirectory() + L"assistant.exe";
-    return lumo_test::StartProgram(exe, L"\"" + exe + L"\"", process_);
+    return lumo_test::StartProgram(exe, L"", process_);
   }
   // The console, once its first game window search has ended.
   HWND WaitForConsole() {

@@ -34,7 +34,7 @@ class Assistant {
   bool Start() {
     std::wstring exe = lumo_test::ExecutableDirectory() + L"assistant.exe";
     started_ = GetTickCount();
-    return lumo_test::StartProgram(exe, L"\"" + exe + L"\"", process_);
+    return lumo_test::StartProgram(exe, L"", process_);
   }
   DWORD started() const { return started_; }
   // A top-level window of the assistant whose title begins with prefix.

@@ -52,12 +52,14 @@ static std::string ReadShared(const std::wstring& path) {
   return out;
 }
 
-bool StartProgram(const std::wstring& exe, const std::wstring& commandLine,
+bool StartProgram(const std::wstring& exe, const std::wstring& arguments,
                   PROCESS_INFORMATION& process) {
   // Under Wine, creating a process is a fork and an exec that a busy machine
-  // has been seen to refuse once in thousands of starts; the program itself
-  // has run no code then, so a refusal is worth another try or two.
+  // has been seen to refuse, rarely; the program itself has run no code
+  // then, so a refusal is worth another try or two.
   constexpr int kTries = 3;
+  const std::wstring commandLine =
+      L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
   for (int attempt = 1; attempt <= kTries; ++attempt) {
     std::wstring command = commandLine;  // CreateProcessW may write to it
     STARTUPINFOW startup = {};
@@ -138,9 +140,9 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
   }
 
   std::wstring exe = ExecutableDirectory() + L"game_standin.exe";
-  std::wstring command =
-      L"\"" + exe + L"\" " + StandInArguments(scenarioPath_, recordPath_, options);
-  if (!StartProgram(exe, command, process_)) return false;
+  if (!StartProgram(exe, StandInArguments(scenarioPath_, recordPath_, options), process_)) {
+    return false;
+  }
   return WaitForWindows(options, timeoutMs);
 }
 
@@ -189,7 +191,7 @@ bool StandIn::StartInside(const std::wstring& exe, const std::wstring& arguments
   // The library reads its options from the environment the program inherits.
   std::wstring standInOptions = StandInArguments(scenarioPath_, recordPath_, options);
   SetEnvironmentVariableW(L"LUMO_STANDIN_OPTIONS", standInOptions.c_str());
-  bool started = StartProgram(exe, L"\"" + exe + L"\" " + arguments, process_);
+  bool started = StartProgram(exe, arguments, process_);
   SetEnvironmentVariableW(L"LUMO_STANDIN_OPTIONS", nullptr);
   if (!started) {
     Stop();

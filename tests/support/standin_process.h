@@ -22,10 +22,10 @@ std::wstring TempFilePath(const std::wstring& stem);
 // Writes bytes to a file; true on success.
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
-// Starts exe with the whole command line (the program's own name first).
-// When the system refuses to create the process, says why on stderr and
-// tries again, up to three times; false when every try was refused.
-bool StartProgram(const std::wstring& exe, const std::wstring& commandLine,
+// Starts exe with the arguments after its quoted name. When the system
+// refuses to create the process, says why on stderr and tries again, up to
+// three times; false when every try was refused.
+bool StartProgram(const std::wstring& exe, const std::wstring& arguments,
                   PROCESS_INFORMATION& process);
 
 // Polls predicate every 10 ms, handling this thread's messages meanwhile,
