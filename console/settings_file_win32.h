@@ -1,7 +1,7 @@
 // The settings file on Windows: "Lumo_or.ini" beside the executable, an
 // ordinary profile file in the system's ANSI code page, read and written only
 // through the system's profile functions. Which keys hold what, and how texts
-// become control states, is the portable half (engine/settings_values.h).
+// become control states, is the portable half (console/settings_values.h).
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console_win32.h"
-#include "engine/settings_values.h"
+#include "console/settings_values.h"
 
 namespace lumo {
 

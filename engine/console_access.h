@@ -1,7 +1,8 @@
-// What the rest of the assistant may do with the console, from any thread:
-// read the user's choices, write labels and edits, append log lines, change
-// the title and set the timers' periods. The Win32 console implements it;
-// tests of portable logic implement it with a model.
+// What the engine and the routines may do with the console, from any thread:
+// append log lines, change the title, show the run state and set the timers'
+// periods. The player's choices come as typed options (engine/run_options.h,
+// routines/options.h); only the console knows its controls. The Win32
+// console implements it; tests of portable logic implement it with a model.
 #pragma once
 
 #include <string>
@@ -27,11 +28,9 @@ class ConsoleAccess {
   // console, such as the game window search, ends then.
   virtual bool IsOpen() { return true; }
 
-  // Controls by their control names ("选择框19", "组合框7", ...).
-  virtual bool IsChecked(const std::string& control) = 0;
-  virtual int ComboIndex(const std::string& control) = 0;
-  virtual std::string Text(const std::string& control) = 0;
-  virtual void SetText(const std::string& control, const std::string& text) = 0;
+  // The run state on the start button: "停止" while running, "开始" when
+  // stopped.
+  virtual void ShowRunState(bool running) = 0;
 
   // Log list: a plain line, or a line after the clock or date-time text.
   // selection is the index to select afterwards, or kKeepSelection.

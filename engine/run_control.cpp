@@ -2,18 +2,22 @@
 
 namespace lumo {
 
-const char* const kStartButton = "按钮1";
-const char* const kRunStopped = "开始";
-const char* const kRunRunning = "停止";
-const char* const kLockCheckBox = "选择框30";
-const char* const kRememberCheckBox = "选择框21";
 const char* const kNoGameWindowMessage = "请先进入游戏后打开辅助";
 const char* const kGameWindowGoneLine = "]游戏窗口已失效，正在重新获取游戏窗口";
 
-TaskEngine::TaskEngine(ConsoleAccess& console, Runtime& runtime, RunControlServices& services)
-    : console_(console), runtime_(runtime), services_(services) {}
+const char* const kChainStartLine = "]升级城市运行中";
 
-bool TaskEngine::Running() { return console_.Text(kStartButton) != kRunStopped; }
+TaskEngine::TaskEngine(ConsoleAccess& console, RunOptionsSource& options, Runtime& runtime,
+                       RunControlServices& services)
+    : console_(console), options_(options), runtime_(runtime), services_(services) {}
+
+std::vector<std::string> TaskEngine::SetChain(TaskChain chain) {
+  chainProblems_ = CheckTaskChain(chain);
+  if (chain.size() > static_cast<size_t>(kChainSlots))
+    chainProblems_.push_back("the chain is longer than the step meter counts");
+  chain_ = std::move(chain);
+  return chainProblems_;
+}
 
 void TaskEngine::start_stop() {
   if (console_.Title() == console_.NormalTitle()) services_.StartGameWindowSearch();
@@ -31,48 +35,61 @@ void TaskEngine::start_stop() {
     console_.SetTimerPeriod(ConsoleTimer::SideDuty, 0);
     console_.SetTimerPeriod(ConsoleTimer::ReturnToCity, 0);
     services_.EnableGameWindow(true);
-    console_.SetText(kStartButton, kRunStopped);
+    running_.store(false, std::memory_order_relaxed);
+    console_.ShowRunState(false);
+    if (handlers_.run_stopped) handlers_.run_stopped();
     console_.AppendClockLine("]挂机停止");
     return;
   }
 
+  // A broken chain never runs: its dispatchers would idle or run the wrong
+  // steps for the whole run.
+  if (!chainProblems_.empty()) {
+    std::string text = "任务表有误：";
+    for (const std::string& problem : chainProblems_) text += "\n" + problem;
+    services_.ShowMessageBox(text);
+    return;
+  }
+
   const uint32_t run = run_.fetch_add(1, std::memory_order_relaxed) + 1;
-  side_step.store(1, std::memory_order_relaxed);
+  running_.store(true, std::memory_order_relaxed);
+  if (handlers_.run_started) handlers_.run_started();
   console_.SetTimerPeriod(ConsoleTimer::SideDuty, kSideTimerMs);
   console_.SetTimerPeriod(ConsoleTimer::BossClock, kScheduleTimerMs);
 
-  const TaskRow& first = TaskChain()[0];
-  if (console_.IsChecked(first.checkBox)) {
-    first.step->store(first.entryChecked, std::memory_order_relaxed);
+  const ChainRow& first = chain_.front()->row();
+  if (options_.TaskTicked(0)) {
+    chain_.front()->step.store(first.entryChecked, std::memory_order_relaxed);
     StartDispatcher(0, run);
-    console_.AppendClockLine(kBuildStartLine);
+    console_.AppendClockLine(kChainStartLine);
   } else {
-    first.step->store(first.entryUnchecked, std::memory_order_relaxed);
+    chain_.front()->step.store(first.entryUnchecked, std::memory_order_relaxed);
     StartDispatcher(0, run);
   }
 
-  console_.SetText(kStartButton, kRunRunning);
-  if (console_.IsChecked(kLockCheckBox)) services_.EnableGameWindow(false);
-  if (!console_.IsChecked(kRememberCheckBox)) return;
+  console_.ShowRunState(true);
+  if (options_.LockGameWindow()) services_.EnableGameWindow(false);
+  if (!options_.RememberSettings()) return;
   services_.SaveSettings();
   console_.AppendClockLine("]已保存最新配置文件");
 }
 
-void TaskEngine::StartDispatcher(int task, uint32_t run) {
-  runtime_.StartThread([this, task, run] { StepDispatcher(task, run); });
+void TaskEngine::StartDispatcher(int position, uint32_t run) {
+  runtime_.StartThread([this, position, run] { StepDispatcher(position, run); });
 }
 
-void TaskEngine::StepDispatcher(int task, uint32_t run) {
-  const TaskRow& row = TaskChain()[static_cast<size_t>(task)];
+void TaskEngine::StepDispatcher(int position, uint32_t run) {
+  Task& task = *chain_[static_cast<size_t>(position)];
+  const ChainRow& row = task.row();
   for (int32_t cycle = 0; cycle < row.cycles; ++cycle) {
     runtime_.Sleep(row.periodMs);
     if (!Running() || run_.load(std::memory_order_relaxed) != run) return;
     FollowGameWindow();
     // One reading decides the whole cycle.
-    const TaskStep step = row.step->load(std::memory_order_relaxed);
-    if (const StepRoutine* routine = routines_.Find(task, step)) StartWork(task, *routine);
+    const TaskStep step = task.step.load(std::memory_order_relaxed);
+    if (const StepRoutine* routine = task.Routine(step)) StartWork(position, *routine);
     if (step == row.end) {
-      HandOver(task, run);
+      HandOver(position, run);
       return;
     }
     if (step == row.parked) runtime_.StartThread(do_nothing);
@@ -93,17 +110,18 @@ void TaskEngine::FollowGameWindow() {
   services_.StartGameWindowSearch();
 }
 
-void TaskEngine::HandOver(int fromTask, uint32_t run) {
-  const int task = (fromTask + 1) % kTaskCount;
-  const TaskRow& row = TaskChain()[static_cast<size_t>(task)];
-  if (console_.IsChecked(row.checkBox)) {
-    row.step->store(row.entryChecked, std::memory_order_relaxed);
-    StartDispatcher(task, run);
-    if (task == kTaskCount - 1) console_.SetTimerPeriod(ConsoleTimer::ReturnToCity, kReturnTimerMs);
+void TaskEngine::HandOver(int fromPosition, uint32_t run) {
+  const int position = (fromPosition + 1) % static_cast<int>(chain_.size());
+  Task& task = *chain_[static_cast<size_t>(position)];
+  const ChainRow& row = task.row();
+  if (options_.TaskTicked(position)) {
+    task.step.store(row.entryChecked, std::memory_order_relaxed);
+    StartDispatcher(position, run);
+    if (row.armsReturnTimer) console_.SetTimerPeriod(ConsoleTimer::ReturnToCity, kReturnTimerMs);
     console_.AppendClockLine(row.entryLine);
   } else {
-    row.step->store(row.entryUnchecked, std::memory_order_relaxed);
-    StartDispatcher(task, run);
+    task.step.store(row.entryUnchecked, std::memory_order_relaxed);
+    StartDispatcher(position, run);
   }
 }
 
@@ -122,10 +140,10 @@ void TaskEngine::OnTimerTick(ConsoleTimer timer) {
   const StepRoutine* handler = nullptr;
   int slot = 0;
   switch (timer) {
-    case ConsoleTimer::SideDuty: handler = &timers_.side_tick; slot = kSideTickSlot; break;
-    case ConsoleTimer::BossClock: handler = &timers_.check_schedule; slot = kScheduleTickSlot; break;
+    case ConsoleTimer::SideDuty: handler = &handlers_.side_tick; slot = kSideTickSlot; break;
+    case ConsoleTimer::BossClock: handler = &handlers_.check_schedule; slot = kScheduleTickSlot; break;
     case ConsoleTimer::ReturnToCity:
-      handler = &timers_.return_timer_check;
+      handler = &handlers_.return_timer_check;
       slot = kReturnTickSlot;
       break;
     case ConsoleTimer::Follow: break;
@@ -134,11 +152,11 @@ void TaskEngine::OnTimerTick(ConsoleTimer timer) {
 }
 
 void TaskEngine::ParkTasks() {
-  for (const TaskRow& row : TaskChain()) row.step->store(row.parked, std::memory_order_relaxed);
+  for (Task* task : chain_) task->step.store(task->row().parked, std::memory_order_relaxed);
 }
 
 void TaskEngine::ReleaseTasks() {
-  for (const TaskRow& row : TaskChain()) row.step->store(row.release, std::memory_order_relaxed);
+  for (Task* task : chain_) task->step.store(task->row().release, std::memory_order_relaxed);
 }
 
 }  // namespace lumo

@@ -6,21 +6,20 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/console_access.h"
+#include "engine/run_options.h"
 #include "engine/runtime.h"
 #include "engine/step_meter.h"
-#include "engine/task_chain.h"
+#include "engine/task.h"
 
 namespace lumo {
 
-// The start button; its caption is the run state.
-extern const char* const kStartButton;     // "按钮1"
-extern const char* const kRunStopped;      // "开始"
-extern const char* const kRunRunning;      // "停止"
-extern const char* const kLockCheckBox;    // "选择框30" "锁屏"
-extern const char* const kRememberCheckBox;  // "选择框21" "是否记忆配置"
-extern const char* const kNoGameWindowMessage;  // "请先进入游戏后打开辅助"
+extern const char* const kNoGameWindowMessage;
+// The first task's line when a run starts with it ticked (the hand-over from
+// the last task writes the first task's entry line instead).
+extern const char* const kChainStartLine;  // "]升级城市运行中"  // "请先进入游戏后打开辅助"
 // Logged when a run finds its game window gone and searches for it again.
 extern const char* const kGameWindowGoneLine;  // "]游戏窗口已失效，正在重新获取游戏窗口"
 
@@ -49,21 +48,40 @@ class RunControlServices {
   virtual void SaveSettings() = 0;
 };
 
-// The handlers that the console timers start, one new thread per tick; an
-// empty handler makes the tick do nothing.
-struct TimerHandlers {
+// The work that the run hands to the routines: the handlers that the console
+// timers start, one new thread per tick (an empty handler makes the tick do
+// nothing), and what the start and the stop of a run do beside the chain.
+struct RunHandlers {
   StepRoutine side_tick;           // timer 11
   StepRoutine check_schedule;      // timer 6
   StepRoutine return_timer_check;  // timer 4
+  StepRoutine run_started;         // on the user-interface thread, before the timers start
+  StepRoutine run_stopped;         // on the user-interface thread, after the timers stop
 };
 
-class TaskEngine {
+// What the BOSS and multiplayer-arena loops need of the run: its state, and
+// parking and releasing the whole chain.
+class ChainControl {
  public:
-  TaskEngine(ConsoleAccess& console, Runtime& runtime, RunControlServices& services);
+  virtual ~ChainControl() = default;
+  virtual bool Running() const = 0;
+  // Park every task on its do-nothing step / release every task, in one go.
+  virtual void ParkTasks() = 0;
+  virtual void ReleaseTasks() = 0;
+};
 
-  // Filled before the first start; read by every dispatcher.
-  RoutineTable& routines() { return routines_; }
-  TimerHandlers& timers() { return timers_; }
+class TaskEngine final : public ChainControl {
+ public:
+  TaskEngine(ConsoleAccess& console, RunOptionsSource& options, Runtime& runtime,
+             RunControlServices& services);
+
+  // The chain the dispatchers run, set before the first start; the tasks
+  // must outlive every run. Answers the chain's problems (CheckTaskChain):
+  // a chain with any is refused, and the start button then only shows them.
+  std::vector<std::string> SetChain(TaskChain chain);
+  const TaskChain& chain() const { return chain_; }
+  // Filled before the first start; read by every tick, start and stop.
+  RunHandlers& handlers() { return handlers_; }
 
   // The start button's click handler, on the user-interface thread.
   void start_stop();
@@ -71,25 +89,24 @@ class TaskEngine {
   // A tick of console timer 4, 6 or 11: starts its handler in a new thread.
   void OnTimerTick(ConsoleTimer timer);
 
-  // Park every task on its do-nothing step / release every task, in one go.
-  void ParkTasks();
-  void ReleaseTasks();
+  void ParkTasks() override;
+  void ReleaseTasks() override;
 
   // Counts every step call and timer tick from now on; null stops counting.
   // Set before the first start.
   void SetStepMeter(StepMeter* meter) { meter_ = meter; }
 
-  // The run state as the start button's caption shows it.
-  bool Running();
+  // The run state, which the start button shows.
+  bool Running() const override { return running_.load(std::memory_order_relaxed); }
 
-  // Runs one task's dispatcher (index 0 to 10) on the calling thread until it
-  // hands over, sees the run stopped, or uses up its cycles. `run` is the
-  // number of the run that started it.
-  void StepDispatcher(int task, uint32_t run);
+  // Runs the dispatcher of the task at `position` in the chain on the calling
+  // thread until it hands over, sees the run stopped, or uses up its cycles.
+  // `run` is the number of the run that started it.
+  void StepDispatcher(int position, uint32_t run);
 
  private:
-  void StartDispatcher(int task, uint32_t run);
-  void HandOver(int fromTask, uint32_t run);
+  void StartDispatcher(int position, uint32_t run);
+  void HandOver(int fromPosition, uint32_t run);
   // Starts a step routine or timer handler in a new thread, through the
   // meter when there is one.
   void StartWork(int slot, const StepRoutine& work);
@@ -99,10 +116,13 @@ class TaskEngine {
   void FollowGameWindow();
 
   ConsoleAccess& console_;
+  RunOptionsSource& options_;
   Runtime& runtime_;
   RunControlServices& services_;
-  RoutineTable routines_;
-  TimerHandlers timers_;
+  TaskChain chain_;
+  std::vector<std::string> chainProblems_{"no chain"};
+  RunHandlers handlers_;
+  std::atomic<bool> running_{false};
   StepMeter* meter_ = nullptr;
   // Counts starts. A dispatcher of an earlier run ends at its next cycle even
   // if the user has started again within that period, so one run never has

@@ -2,8 +2,7 @@
 
 namespace lumo {
 
-const char* StepMeterSlotName(int slot) {
-  if (slot >= 0 && slot < kTaskCount) return TaskChain()[static_cast<size_t>(slot)].loopName;
+const char* TimerSlotName(int slot) {
   switch (slot) {
     case kSideTickSlot: return "side cycle (timer 11)";
     case kScheduleTickSlot: return "check_schedule (timer 6)";

@@ -6,17 +6,16 @@
 
 #include <functional>
 
-#include "engine/task_chain.h"
-
 namespace lumo {
 
-// Slots: one per task of the chain (its index), then one per timer handler.
-// Work that a counted call starts in turn through the runtime (the side
-// cycle's tick starts its stage's routine) is counted to the same slot.
-constexpr int kSideTickSlot = kTaskCount;           // timer 11
-constexpr int kScheduleTickSlot = kTaskCount + 1;   // timer 6
-constexpr int kReturnTickSlot = kTaskCount + 2;     // timer 4
-constexpr int kStepMeterSlots = kTaskCount + 3;
+// Slots: one per task of the chain (its position), then one per timer
+// handler. Work that a counted call starts in turn through the runtime (the
+// side cycle's tick starts its stage's routine) is counted to the same slot.
+constexpr int kChainSlots = 11;  // the longest chain the meter counts
+constexpr int kSideTickSlot = kChainSlots;           // timer 11
+constexpr int kScheduleTickSlot = kChainSlots + 1;   // timer 6
+constexpr int kReturnTickSlot = kChainSlots + 2;     // timer 4
+constexpr int kStepMeterSlots = kChainSlots + 3;
 
 class StepMeter {
  public:
@@ -26,8 +25,8 @@ class StepMeter {
   virtual void Run(int slot, const std::function<void()>& work) = 0;
 };
 
-// The slot's name as reports show it: the task's check box caption, or the
-// timer.
-const char* StepMeterSlotName(int slot);
+// A timer slot's name as reports show it; a task's slot is named by its
+// row's loopName. "?" for any other slot.
+const char* TimerSlotName(int slot);
 
 }  // namespace lumo

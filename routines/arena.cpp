@@ -4,14 +4,7 @@
 
 namespace lumo {
 
-std::atomic<int32_t> arena_fail_tick{0};
-std::atomic<int32_t> arena_cooldown_tick{0};
-
 namespace {
-
-constexpr int kTask = kArenaTask;
-const TaskStep kEnd = TaskChain()[kTask].end;
-constexpr TaskStep kFindChallenge = 1, kOpen = 2, kFight = 3;
 
 // The drag on the colosseum screen: from the title, and how far down.
 constexpr int32_t kDragDx = 80, kDragDy = 187, kDragLength = 10;
@@ -24,62 +17,62 @@ constexpr int32_t kWatchdogCalls = 11;
 
 }  // namespace
 
-void arena_find_challenge(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void ArenaTask::arena_find_challenge() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_can_challenge", kNoticeGreen, p)) {
-    context.game.click(p);
-    context.console.AppendClockLine("]竞技开始");
-    arena_step = kOpen;
+    context_.game.Click(p);
+    context_.console.AppendClockLine("]竞技开始");
+    step = kOpen;
   } else {
-    arena_step = kEnd;
+    step = kEnd;
   }
 }
 
-void arena_open(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void ArenaTask::arena_open() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_colosseum_title", kAnyInkColour, p)) {
     const MatchPoint start = Offset(p, kDragDx, kDragDy);
     const MatchPoint end = Offset(start, 0, kDragLength);
-    context.game.left_down(start);
-    context.game.mouse_move(end, kLeftButtonHeld);
-    context.game.sleep(kDragHoldMs);
-    context.game.click(end);
+    context_.game.LeftDown(start);
+    context_.game.MouseMove(end, kLeftButtonHeld);
+    context_.game.Sleep(kDragHoldMs);
+    context_.game.Click(end);
   }
-  arena_step = kFight;
+  step = kFight;
 }
 
-void arena_fight(RoutineContext& context) {
+void ArenaTask::arena_fight() {
   ++arena_fail_tick;
   ++arena_cooldown_tick;
-  StepCall call(context, CallCapture::kPerSearch);
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
-  if (call.Picture("pic_colosseum_token_icon", p)) context.game.click(p);
-  if (call.Picture("pic_colosseum_side_strip", p)) context.game.click(p);
+  if (call.Picture("pic_colosseum_token_icon", p)) context_.game.Click(p);
+  if (call.Picture("pic_colosseum_side_strip", p)) context_.game.Click(p);
 
   if (arena_cooldown_tick > kCooldownCalls) {
     if (call.Text("txt_queue_cooldown", kAnyInkColour, p)) {
-      context.game.key_press(kEsc);
-      arena_step = kEnd;
+      context_.game.KeyPress(kEsc);
+      step = kEnd;
     }
     arena_cooldown_tick = 0;
   }
   if (arena_fail_tick > kWatchdogCalls) {
     if (call.Text("txt_colosseum_title", kAnyInkColour, p)) {  // the screen is still open
-      context.console.AppendClockLine("]操作失败_下循环修复");
-      SnapshotGiveUp(context, GiveUp::kArenaWatchdog);
-      context.game.key_press(kEsc);
-      arena_step = kEnd;
+      context_.console.AppendClockLine("]操作失败_下循环修复");
+      SnapshotGiveUp(context_, GiveUp::kArenaWatchdog);
+      context_.game.KeyPress(kEsc);
+      step = kEnd;
     }
     arena_fail_tick = 0;
   }
 }
 
-void PlugArena(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, kFindChallenge, [&context] { arena_find_challenge(context); });
-  table.Set(kTask, kOpen, [&context] { arena_open(context); });
-  table.Set(kTask, kFight, [&context] { arena_fight(context); });
+ArenaTask::ArenaTask(RoutineContext& context) : Task(kRow), context_(context) {
+  DeclareStep(kFindChallenge, [this] { arena_find_challenge(); });
+  DeclareStep(kOpen, [this] { arena_open(); });
+  DeclareStep(kFight, [this] { arena_fight(); });
 }
 
 }  // namespace lumo

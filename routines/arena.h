@@ -6,20 +6,34 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/task_chain.h"
+#include "engine/task.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
 
-// Calls of the fight step since the last watchdog check, and since the last
-// cooldown check; they keep their values across laps and runs.
-extern std::atomic<int32_t> arena_fail_tick;
-extern std::atomic<int32_t> arena_cooldown_tick;
+class ArenaTask final : public Task {
+ public:
+  // arena_step.
+  enum Step : TaskStep { kFindChallenge = 1, kOpen = 2, kFight = 3, kEnd = 5, kParked = 6 };
+  // The task's row in the chain.
+  static constexpr ChainRow kRow = {
+      "arena_step", "arena_loop", /*periodMs*/ 1600, /*cycles*/ 9999999,
+      /*end*/ kEnd, /*parked*/ kParked, /*entryChecked*/ kFindChallenge, /*entryUnchecked*/ kEnd,
+      /*release*/ kEnd, /*entryLine*/ "]竞技中", /*armsReturnTimer*/ false};
 
-void arena_find_challenge(RoutineContext& context);  // step 1
-void arena_open(RoutineContext& context);            // step 2
-void arena_fight(RoutineContext& context);           // step 3
+  explicit ArenaTask(RoutineContext& context);
 
-void PlugArena(RoutineTable& table, RoutineContext& context);
+  void arena_find_challenge();
+  void arena_open();
+  void arena_fight();
+
+  // Calls of the fight step since the last watchdog check, and since the last
+  // cooldown check; they keep their values across laps and runs.
+  std::atomic<int32_t> arena_fail_tick{0};
+  std::atomic<int32_t> arena_cooldown_tick{0};
+
+ private:
+  RoutineContext& context_;
+};
 
 }  // namespace lumo

@@ -7,36 +7,46 @@
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 
 #include "engine/log_lines.h"
 #include "engine/run_control.h"
+#include "routines/multi_arena.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
 
-// 1 enter the scene, 2 encourage, 3 fight, 4 finished.
-extern std::atomic<int32_t> boss_step;
-// Encouragement purchases attempted in the current fight.
-extern std::atomic<int32_t> inspire_count;
+// Whether a clock entry is due at `now`: it is ticked and its hour and
+// minute equal the clock's.
+bool ScheduleDue(const ScheduleOptions& schedule, const LocalTime& now);
 
-// The text a fired schedule leaves in its hour and minute edits.
-extern const char* const kScheduleDone;  // "完成"
+class BossFight {
+ public:
+  // boss_step: entering, encouragement, the fight, then the chain's release.
+  enum Step : int32_t { kEnter = 1, kInspire = 2, kFight = 3, kRelease = 4 };
+  static constexpr unsigned kLoopPeriodMs = 2200;
+  static constexpr int32_t kLoopCycles = 99999;
 
-// Whether a schedule (its check box, hour edit and minute edit) is due at
-// `now`: the box is checked and both edits' leading numbers equal the clock.
-bool ScheduleDue(ConsoleAccess& console, const char* checkBox, const char* hourEdit,
-                 const char* minuteEdit, const LocalTime& now);
+  // The multiplayer arena's schedule is checked with the BOSS clock on the
+  // XP console.
+  BossFight(RoutineContext& context, ChainControl& chain, MultiArena& multiArena);
 
-// Timer 6: shows the clock, starts a BOSS loop per due entry, and on the XP
-// console checks the multiplayer arena's schedule.
-void check_schedule(RoutineContext& context, TaskEngine& engine);
-void boss_loop(RoutineContext& context, TaskEngine& engine);
+  // Timer 6: shows the clock, starts a BOSS loop per due entry, and on the XP
+  // console checks the multiplayer arena's schedule.
+  void check_schedule();
+  void boss_loop();
 
-void boss_enter(RoutineContext& context, TaskEngine& engine);  // step 1
-void boss_inspire(RoutineContext& context);                    // step 2
-void boss_fight(RoutineContext& context);                      // step 3
+  void boss_enter();    // step 1
+  void boss_inspire();  // step 2
+  void boss_fight();    // step 3
 
-void PlugBoss(TaskEngine& engine, RoutineContext& context);
+  std::atomic<int32_t> boss_step{0};
+  // Encouragement purchases attempted in the current fight.
+  std::atomic<int32_t> inspire_count{0};
+
+ private:
+  RoutineContext& context_;
+  ChainControl& chain_;
+  MultiArena& multiArena_;
+};
 
 }  // namespace lumo

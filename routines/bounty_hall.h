@@ -7,29 +7,47 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/task_chain.h"
+#include "engine/task.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
 
-// Counters, each changed only by its own step; kept across passes and runs.
-extern std::atomic<int32_t> hall_miss;   // step 1: calls that saw neither title nor label
-extern std::atomic<int32_t> pick_tick;   // step 2: calls since the hall opened
-extern std::atomic<int32_t> astro_tick;  // step 10: free readings taken
-extern std::atomic<int32_t> scan_miss;   // step 19: calls without a known keyword
-extern std::atomic<int32_t> smith_tick;  // step 22: calls of the confirmation
+class BountyTask final : public Task {
+ public:
+  // bounty_step: the hall, then one mission by its keyword, then the hand-in.
+  enum Step : TaskStep {
+    kOpenHall = 1, kAccept = 2, kHandIn = 5, kArrest = 6, kAmethyst = 7, kTimber = 8, kBrass = 9,
+    kAstrology = 10, kSynthesis = 11, kIdentify = 19, kChooseStone = 21, kConfirmSmith = 22,
+    kEnd = 20, kParked = 23,
+  };
+  // The task's row in the chain.
+  static constexpr ChainRow kRow = {
+      "bounty_step", "bounty_loop", /*periodMs*/ 2000, /*cycles*/ 999999,
+      /*end*/ kEnd, /*parked*/ kParked, /*entryChecked*/ kOpenHall, /*entryUnchecked*/ kEnd,
+      /*release*/ kEnd, /*entryLine*/ "]悬赏任务中", /*armsReturnTimer*/ false};
 
-void bounty_open_hall(RoutineContext& context);       // step 1
-void bounty_accept(RoutineContext& context);          // step 2
-void bounty_identify(RoutineContext& context);        // step 19
-// Steps 6-9: arrest, amethyst, timber, brass; `mission` is the step plugged.
-void bounty_mission(RoutineContext& context, TaskStep mission);
-void bounty_astrology(RoutineContext& context);       // step 10
-void bounty_synthesis(RoutineContext& context);       // step 11
-void bounty_choose_stone(RoutineContext& context);    // step 21
-void bounty_confirm_smith(RoutineContext& context);   // step 22
-void bounty_hand_in(RoutineContext& context);         // step 5
+  explicit BountyTask(RoutineContext& context);
 
-void PlugBountyHall(RoutineTable& table, RoutineContext& context);
+  void bounty_open_hall();
+  void bounty_accept();
+  void bounty_identify();
+  // Steps 6-9: arrest, amethyst, timber, brass.
+  void bounty_mission(TaskStep mission);
+  void bounty_astrology();
+  void bounty_synthesis();
+  void bounty_choose_stone();
+  void bounty_confirm_smith();
+  void bounty_hand_in();
+
+  // Counters, each changed only by its own step; kept across passes and runs.
+  std::atomic<int32_t> hall_miss{0};   // step 1: calls that saw neither title nor label
+  std::atomic<int32_t> pick_tick{0};   // step 2: calls since the hall opened
+  std::atomic<int32_t> astro_tick{0};  // step 10: free readings taken
+  std::atomic<int32_t> scan_miss{0};   // step 19: calls without a known keyword
+  std::atomic<int32_t> smith_tick{0};  // step 22: calls of the confirmation
+
+ private:
+  RoutineContext& context_;
+};
 
 }  // namespace lumo

@@ -4,12 +4,6 @@ namespace lumo {
 
 namespace {
 
-constexpr int kTask = kBuildTask;
-const TaskStep kEnd = TaskChain()[kTask].end;
-// build_step: the queue check, then one step a building in the order below.
-constexpr TaskStep kCheckQueue = 1, kInteriorHall = 2, kBarracks = 3, kWarehouse = 4,
-                   kDwelling = 5, kSeminary = 6;
-
 struct Building {
   TaskStep step;
   const char* label;
@@ -17,55 +11,56 @@ struct Building {
   TaskStep next;
 };
 
+// One step a building, in the order they are upgraded.
 const Building kBuildings[] = {
-    {kInteriorHall, "txt_interior_hall", 257, -26, kBarracks},
-    {kBarracks, "txt_barracks", 177, -26, kWarehouse},
-    {kWarehouse, "txt_warehouse", 175, -23, kDwelling},
-    {kDwelling, "txt_dwelling", 175, -23, kSeminary},
-    {kSeminary, "txt_seminary", 375, -25, kEnd},
+    {BuildTask::kInteriorHall, "txt_interior_hall", 257, -26, BuildTask::kBarracks},
+    {BuildTask::kBarracks, "txt_barracks", 177, -26, BuildTask::kWarehouse},
+    {BuildTask::kWarehouse, "txt_warehouse", 175, -23, BuildTask::kDwelling},
+    {BuildTask::kDwelling, "txt_dwelling", 175, -23, BuildTask::kSeminary},
+    {BuildTask::kSeminary, "txt_seminary", 375, -25, BuildTask::kEnd},
 };
 
 }  // namespace
 
-void build_check_queue(RoutineContext& context) {
-  StepCall call(context, OneCaptureOnWin7(context.game));
+void BuildTask::build_check_queue() {
+  StepCall call(context_, OneCaptureOnWin7(context_.game));
   MatchPoint p;
   if (call.Text("txt_build_queue_waiting", kNoticeGreen, p)) {
-    context.console.AppendClockLine("]建筑成立启动升级");
-    build_step = kInteriorHall;
+    context_.console.AppendClockLine("]建筑成立启动升级");
+    step = kInteriorHall;
   } else {
-    build_step = kEnd;
+    step = kEnd;
   }
 }
 
-void build_upgrade(RoutineContext& context, TaskStep step) {
+void BuildTask::build_upgrade(TaskStep building) {
   const Building* row = nullptr;
   for (const Building& b : kBuildings)
-    if (b.step == step) row = &b;
+    if (b.step == building) row = &b;
   if (row == nullptr) return;
 
-  StepCall call(context, OneCaptureOnWin7(context.game));
+  StepCall call(context_, OneCaptureOnWin7(context_.game));
   MatchPoint p;
   // An open panel comes first, whichever building it belongs to.
   if (call.Text("txt_time_required", kAnyInkColour, p)) {
-    context.game.click(Offset(p, row->dx, row->dy));
-    context.game.pause(500);
-    context.game.key_press(kEsc);
-    build_step = row->next;
+    context_.game.Click(Offset(p, row->dx, row->dy));
+    context_.game.Pause(500);
+    context_.game.KeyPress(kEsc);
+    step = row->next;
     return;
   }
   if (call.Text(row->label, kAnyInkColour, p)) {
-    context.game.click(p);  // opens the panel; the next call finds "所需时间"
+    context_.game.Click(p);  // opens the panel; the next call finds "所需时间"
     return;
   }
-  build_step = row->next;
+  step = row->next;
 }
 
-void PlugBuildUpgrade(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, kCheckQueue, [&context] { build_check_queue(context); });
+BuildTask::BuildTask(RoutineContext& context) : Task(kRow), context_(context) {
+  DeclareStep(kCheckQueue, [this] { build_check_queue(); });
   for (const Building& b : kBuildings) {
-    const TaskStep step = b.step;
-    table.Set(kTask, step, [&context, step] { build_upgrade(context, step); });
+    const TaskStep value = b.step;
+    DeclareStep(value, [this, value] { build_upgrade(value); });
   }
 }
 

@@ -6,19 +6,7 @@
 
 namespace lumo {
 
-const char* const kFarmCheckBox = "选择框7";
-const char* const kCropCombo = "组合框8";
-
-std::atomic<int32_t> farm_wait_tick{0};
-std::atomic<int32_t> sow_tick{0};
-
 namespace {
-
-constexpr int kTask = kFarmTask;
-const TaskStep kEnd = TaskChain()[kTask].end;
-// farm_step: the way in through the guide, then the field.
-constexpr TaskStep kOpenGuide = 11, kGo = 12, kWaitField = 1, kPickPlot = 2, kHarvest = 3,
-                   kUnreached = 4, kHarvestLast = 5, kClose = 6, kSow = 13, kPlant = 14;
 
 // Most farm searches scan columns right to left.
 constexpr int32_t kColumnsLeft = kScanColumnsLeft;
@@ -44,156 +32,154 @@ constexpr const char* kSeeds[][2] = {
 constexpr int kHintDx = 20;
 const char kLevelHint[] = "Lumo提示您：此功能11级以上使用";
 
-// The ripe crops of kHarvest and kHarvestLast: a or b is clicked and ends the call;
+// The ripe crops of FarmTask::kHarvest and FarmTask::kHarvestLast: a or b is clicked and ends the call;
 // c is clicked lower right and lets the call go on.
 bool HarvestCrop(RoutineContext& context, StepCall& call, bool logged) {
   MatchPoint p;
   if (call.Picture("pic_farm_crop_ready_a", p) || call.Picture("pic_farm_crop_ready_b", p)) {
-    context.game.click(p);
+    context.game.Click(p);
     if (logged) context.console.AppendClockLine("]收获农作物*1");
     return true;
   }
-  if (call.Picture("pic_farm_crop_ready_c", p)) context.game.click(Offset(p, kCropCDx, kCropCDy));
+  if (call.Picture("pic_farm_crop_ready_c", p)) context.game.Click(Offset(p, kCropCDx, kCropCDy));
   return false;
 }
 
 void HarvestCrystal(RoutineContext& context, StepCall& call, bool logged) {
   MatchPoint p;
   if (!call.Picture("pic_farm_light_crystal_ready", p)) return;
-  context.game.click(Offset(p, kCrystalDx, kCrystalDy));
+  context.game.Click(Offset(p, kCrystalDx, kCrystalDy));
   if (logged) context.console.AppendClockLine("]收获光晶*1");
 }
 
 }  // namespace
 
-void farm_open_guide(RoutineContext& context) {
-  switch (OpenExperienceGuide(context)) {
-    case GuideOpening::kOpened: farm_step = kGo; break;
+void FarmTask::farm_open_guide() {
+  switch (OpenExperienceGuide(context_)) {
+    case GuideOpening::kOpened: step = kGo; break;
     case GuideOpening::kIconClicked: break;
-    case GuideOpening::kAbsent: farm_step = kClose; break;
+    case GuideOpening::kAbsent: step = kClose; break;
   }
 }
 
-void farm_go(RoutineContext& context) {
+void FarmTask::farm_go() {
   // The WIN7+ console reads the entry and "立即前往" from one capture taken
   // as the call begins; "下一页" is searched afresh on both.
-  StepCall entry(context, OneCaptureOnWin7(context.game));
-  StepCall fresh(context, CallCapture::kPerSearch);
+  StepCall entry(context_, OneCaptureOnWin7(context_.game));
+  StepCall fresh(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (entry.Text("txt_farm_entry", kAnyInkColour, p)) {
-    if (entry.Text("txt_go_now", kAnyInkColour, p)) context.game.click(p);
-    farm_step = kWaitField;
+    if (entry.Text("txt_go_now", kAnyInkColour, p)) context_.game.Click(p);
+    step = kWaitField;
   } else if (fresh.Text("txt_next_page", kAnyInkColour, p)) {
-    context.game.click(p);
+    context_.game.Click(p);
   }
 }
 
-void farm_wait_field(RoutineContext& context) {
+void FarmTask::farm_wait_field() {
   if (farm_wait_tick >= kFieldWaitCalls) {
     farm_wait_tick = 0;
-    farm_step = kClose;
+    step = kClose;
     return;
   }
-  StepCall call(context, CallCapture::kPerSearch);
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Picture("pic_farm_empty_plot", call.Window(), kColumnsLeft, p)) {
-    farm_step = kPickPlot;
+    step = kPickPlot;
     farm_wait_tick = 0;
   } else {
     ++farm_wait_tick;
   }
 }
 
-void farm_pick_plot(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void FarmTask::farm_pick_plot() {
+  StepCall call(context_, CallCapture::kPerSearch);
   const SearchRegion window = call.Window();
   MatchPoint p;
   for (const char* plot : kPlots) {
     if (call.Picture(plot, window, kColumnsLeft, p)) {
-      context.game.click(p);
-      farm_step = kHarvest;
+      context_.game.Click(p);
+      step = kHarvest;
       return;
     }
   }
   if (call.Picture("pic_farm_empty_plot", window, kColumnsLeft, p)) {
-    context.game.click(Offset(p, kEmptyPlotDx, kEmptyPlotDy));
+    context_.game.Click(Offset(p, kEmptyPlotDx, kEmptyPlotDy));
     return;
   }
   if (call.Picture("pic_farm_play_arrow", window, kColumnsLeft, p))
-    context.game.click(Offset(p, kPlayArrowDx, kPlayArrowDy));
-  farm_step = kHarvestLast;
+    context_.game.Click(Offset(p, kPlayArrowDx, kPlayArrowDy));
+  step = kHarvestLast;
 }
 
-void farm_harvest(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
-  HarvestCrystal(context, call, true);
-  if (!HarvestCrop(context, call, true)) farm_step = kPickPlot;
+void FarmTask::farm_harvest() {
+  StepCall call(context_, CallCapture::kPerSearch);
+  HarvestCrystal(context_, call, true);
+  if (!HarvestCrop(context_, call, true)) step = kPickPlot;
 }
 
 // The last pass harvests without log lines, then sows if the field shows a
 // free strip and closes the farm otherwise.
-void farm_harvest_last(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
-  HarvestCrystal(context, call, false);
-  if (HarvestCrop(context, call, false)) return;
+void FarmTask::farm_harvest_last() {
+  StepCall call(context_, CallCapture::kPerSearch);
+  HarvestCrystal(context_, call, false);
+  if (HarvestCrop(context_, call, false)) return;
   MatchPoint p;
-  farm_step = call.Picture("pic_farm_field_strip", p) ? kSow : kClose;
+  step = call.Picture("pic_farm_field_strip", p) ? kSow : kClose;
 }
 
-void farm_sow(RoutineContext& context) {
-  const int crop = context.console.ComboIndex(kCropCombo);
+void FarmTask::farm_sow() {
+  const int crop = context_.options.Farm().crop;
   // No selection (or one the list does not have) sows nothing.
   if (crop >= 0 && crop < static_cast<int>(std::size(kSeeds))) {
-    StepCall call(context, CallCapture::kPerSearch);
+    StepCall call(context_, CallCapture::kPerSearch);
     const SearchRegion window = call.Window();
     MatchPoint p;
     for (const char* seed : kSeeds[crop]) {
-      if (call.Picture(seed, window, kColumnsLeft, p)) context.game.click(p);
+      if (call.Picture(seed, window, kColumnsLeft, p)) context_.game.Click(p);
     }
   }
-  farm_step = kPlant;
+  step = kPlant;
 }
 
-void farm_plant(RoutineContext& context) {
+void FarmTask::farm_plant() {
   if (++sow_tick >= kSowCalls) {
     sow_tick = 0;
-    farm_step = kClose;
+    step = kClose;
     return;
   }
-  StepCall call(context, CallCapture::kPerSearch);
+  StepCall call(context_, CallCapture::kPerSearch);
   const SearchRegion window = call.Window();
   MatchPoint p;
   if (!call.Picture("pic_farm_field_strip", window, kColumnsLeft, p)) {
-    farm_step = kClose;
+    step = kClose;
     return;
   }
-  context.game.click(p);
-  if (call.Picture("pic_farm_soil_patch", window, kColumnsLeft, p)) context.game.click(p);
-  farm_step = kSow;
+  context_.game.Click(p);
+  if (call.Picture("pic_farm_soil_patch", window, kColumnsLeft, p)) context_.game.Click(p);
+  step = kSow;
 }
 
-void farm_close(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void FarmTask::farm_close() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Picture("pic_return_button_edge", p)) {
-    context.game.click(p);  // again next call, until the farm is closed
+    context_.game.Click(p);  // again next call, until the farm is closed
   } else {
-    farm_step = kEnd;
+    step = kEnd;
   }
 }
 
-void PlugFarm(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, kOpenGuide, [&context] { farm_open_guide(context); });
-  table.Set(kTask, kGo, [&context] { farm_go(context); });
-  table.Set(kTask, kWaitField, [&context] { farm_wait_field(context); });
-  table.Set(kTask, kPickPlot, [&context] { farm_pick_plot(context); });
-  table.Set(kTask, kHarvest, [&context] { farm_harvest(context); });
-  table.Set(kTask, kHarvestLast, [&context] { farm_harvest_last(context); });
-  table.Set(kTask, kSow, [&context] { farm_sow(context); });
-  table.Set(kTask, kPlant, [&context] { farm_plant(context); });
-  table.Set(kTask, kClose, [&context] { farm_close(context); });
-  // The chain lists kUnreached among the farm's steps, but no farm step ever sets it.
-  table.Set(kTask, kUnreached, do_nothing);
+FarmTask::FarmTask(RoutineContext& context) : Task(kRow), context_(context) {
+  DeclareStep(kOpenGuide, [this] { farm_open_guide(); });
+  DeclareStep(kGo, [this] { farm_go(); });
+  DeclareStep(kWaitField, [this] { farm_wait_field(); });
+  DeclareStep(kPickPlot, [this] { farm_pick_plot(); });
+  DeclareStep(kHarvest, [this] { farm_harvest(); });
+  DeclareStep(kHarvestLast, [this] { farm_harvest_last(); });
+  DeclareStep(kSow, [this] { farm_sow(); });
+  DeclareStep(kPlant, [this] { farm_plant(); });
+  DeclareStep(kClose, [this] { farm_close(); });
 }
 
 bool farm_hint(bool checkedNow, int cursorX, int cursorY, BalloonHint& hint) {

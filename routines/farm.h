@@ -8,30 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/task_chain.h"
+#include "engine/task.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
-
-extern const char* const kFarmCheckBox;  // "选择框7" "农场"
-extern const char* const kCropCombo;     // "组合框8"
-
-// Calls of step 1 without the field; cleared when it shows or at the limit.
-extern std::atomic<int32_t> farm_wait_tick;
-// Calls of step 14; cleared only at its limit, so it spans farm visits.
-extern std::atomic<int32_t> sow_tick;
-
-void farm_open_guide(RoutineContext& context);    // step 11
-void farm_go(RoutineContext& context);            // step 12
-void farm_wait_field(RoutineContext& context);    // step 1
-void farm_pick_plot(RoutineContext& context);     // step 2
-void farm_harvest(RoutineContext& context);       // step 3
-void farm_harvest_last(RoutineContext& context);  // step 5
-void farm_sow(RoutineContext& context);           // step 13
-void farm_plant(RoutineContext& context);         // step 14
-void farm_close(RoutineContext& context);         // step 6
-
-void PlugFarm(RoutineTable& table, RoutineContext& context);
 
 // The "农场" check box's click: ticking it shows the level hint in a balloon
 // beside the cursor (screen coordinates); unticking shows nothing.
@@ -40,5 +20,39 @@ struct BalloonHint {
   int x = 0, y = 0;
 };
 bool farm_hint(bool checkedNow, int cursorX, int cursorY, BalloonHint& hint);
+
+class FarmTask final : public Task {
+ public:
+  // farm_step: the way in through the guide, then the field.
+  enum Step : TaskStep {
+    kOpenGuide = 11, kGo = 12, kSow = 13, kPlant = 14, kWaitField = 1, kPickPlot = 2,
+    kHarvest = 3, kHarvestLast = 5, kClose = 6, kEnd = 7, kParked = 8,
+  };
+  // The task's row in the chain.
+  static constexpr ChainRow kRow = {
+      "farm_step", "farm_loop", /*periodMs*/ 1000, /*cycles*/ 999999,
+      /*end*/ kEnd, /*parked*/ kParked, /*entryChecked*/ kOpenGuide, /*entryUnchecked*/ kClose,
+      /*release*/ kClose, /*entryLine*/ "]农场运行中", /*armsReturnTimer*/ false};
+
+  explicit FarmTask(RoutineContext& context);
+
+  void farm_open_guide();    // step 11
+  void farm_go();            // step 12
+  void farm_wait_field();    // step 1
+  void farm_pick_plot();     // step 2
+  void farm_harvest();       // step 3
+  void farm_harvest_last();  // step 5
+  void farm_sow();           // step 13
+  void farm_plant();         // step 14
+  void farm_close();         // step 6
+
+  // Calls of step 1 without the field; cleared when it shows or at the limit.
+  std::atomic<int32_t> farm_wait_tick{0};
+  // Calls of step 14; cleared only at its limit, so it spans farm visits.
+  std::atomic<int32_t> sow_tick{0};
+
+ private:
+  RoutineContext& context_;
+};
 
 }  // namespace lumo

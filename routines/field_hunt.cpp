@@ -7,26 +7,7 @@
 
 namespace lumo {
 
-std::atomic<int32_t> sweep_tick{0};
-std::atomic<int32_t> row_index{0};
-std::atomic<int32_t> row_press{0};
-std::atomic<int32_t> approach_tries{0};
-std::atomic<int32_t> approach_miss{0};
-std::atomic<int32_t> attack_miss{0};
-std::atomic<int32_t> kill_count{0};
-std::atomic<int32_t> battle_tick{0};
-std::atomic<int32_t> close_tick{0};
-
 namespace {
-
-constexpr int kTask = kFieldTask;
-const TaskStep kEnd = TaskChain()[kTask].end;
-constexpr TaskStep kOpenMap = 1, kLockHero = 2, kUnusedA = 3, kUnusedB = 4, kScan = 5, kRow = 6, kApproach = 7, kAttack = 8, kBattle = 9,
-                   kCloseWindows = 13, kReturn = 14;
-
-constexpr const char* kChestRadio = "单选框3";      // 打宝箱
-constexpr const char* kKillCountLabel = "标签1";    // after 已刷了：
-constexpr const char* kReturnCombo = "组合框7";     // 回城时间：
 
 // Monster names are red: R 255, G 0, B 4.
 constexpr int32_t kMonsterRed = 0x400FF;
@@ -66,7 +47,7 @@ const char* const kMazeEdges[] = {"pic_maze_edge_a", "pic_maze_edge_b", "pic_maz
 // "回城时间" by list index: the hunt ends on minutes divisible by this.
 constexpr int kReturnEvery[] = {15, 30, 60};  // 15分钟, 半小时, 1小时
 
-bool ChestsWanted(RoutineContext& context) { return context.console.IsChecked(kChestRadio); }
+bool ChestsWanted(RoutineContext& context) { return context.options.Field().chests; }
 
 }  // namespace
 
@@ -75,139 +56,139 @@ bool ReturnMinute(int comboIndex, int minute) {
   return minute >= 0 && minute % every == 0;
 }
 
-void field_open_map(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void FieldTask::field_open_map() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_confirm_do_you", kAnyInkColour, p)) {
-    context.game.click(Offset(p, kConfirmDx, kConfirmDy));
-    field_step = kLockHero;
+    context_.game.Click(Offset(p, kConfirmDx, kConfirmDy));
+    step = kLockHero;
     return;
   }
   if (call.Picture("pic_hero_button_b", p) || call.Picture("pic_hero_button_a", p)) {
-    field_step = kLockHero;
+    step = kLockHero;
     return;
   }
   for (const char* edge : kMazeEdges)
-    if (call.Picture(edge, p)) context.game.click(p);
+    if (call.Picture(edge, p)) context_.game.Click(p);
 }
 
-void field_lock_hero(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void FieldTask::field_lock_hero() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (!call.Picture("pic_hero_button_b", p) && !call.Picture("pic_hero_button_a", p)) return;
-  context.game.click(p);
-  context.console.AppendClockLine("]锁定英雄位置");
-  context.game.pause(kLockedPauseMs);
-  field_step = kScan;
+  context_.game.Click(p);
+  context_.console.AppendClockLine("]锁定英雄位置");
+  context_.game.Pause(kLockedPauseMs);
+  step = kScan;
 }
 
-void field_scan(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
-  const int32_t w = context.game.Box().width;
+void FieldTask::field_scan() {
+  StepCall call(context_, CallCapture::kPerSearch);
+  const int32_t w = context_.game.Box().width;
   SearchRegion r5;
-  const bool visible = MapRegion(context.game, kScanTrimRight, kScanTrimBottom, r5);
+  const bool visible = MapRegion(context_.game, kScanTrimRight, kScanTrimBottom, r5);
   MatchPoint p;
   if (visible && call.Text("txt_attack", kAnyInkColour, r5, kRowsUp, p)) {
-    field_step = kAttack;
+    step = kAttack;
     return;
   }
   if (sweep_tick == kSweepTurn) {
-    field_step = kRow;
+    step = kRowChange;
     sweep_tick = kSweepTurn + 1;
     return;
   }
   if (sweep_tick >= kSweepEnd) {
     sweep_tick = 0;
-    field_step = kRow;
+    step = kRowChange;
     return;
   }
   if (visible && call.Text("txt_possessive_char", kMonsterRed, r5, kRowsUp, p)) {
-    context.console.AppendClockLine("]发现野外怪兽");
-    field_step = kApproach;
+    context_.console.AppendClockLine("]发现野外怪兽");
+    step = kApproach;
     return;
   }
-  if (visible && ChestsWanted(context) &&
+  if (visible && ChestsWanted(context_) &&
       call.Text("txt_treasure_char", kMapYellow, r5, kRowsUp, p)) {
-    context.console.AppendClockLine("]发现野外宝箱");
-    field_step = kApproach;
+    context_.console.AppendClockLine("]发现野外宝箱");
+    step = kApproach;
     return;
   }
   const int32_t tick = ++sweep_tick;
   if (tick <= kSweepTurn)
-    DragMap(context.game, MatchPoint{w - kFarFromRight, kLeftRowY}, MatchPoint{kNearX, kLeftRowY});
+    DragMap(context_.game, MatchPoint{w - kFarFromRight, kLeftRowY}, MatchPoint{kNearX, kLeftRowY});
   if (tick > kSweepTurn + 1 && tick < kRightDragsBelow)
-    DragMap(context.game, MatchPoint{kNearX, kRightRowY}, MatchPoint{w - kFarFromRight, kRightRowY});
-  if (tick % 2 == 0) context.game.click(kSweepClick);
+    DragMap(context_.game, MatchPoint{kNearX, kRightRowY}, MatchPoint{w - kFarFromRight, kRightRowY});
+  if (tick % 2 == 0) context_.game.Click(kSweepClick);
 }
 
-void field_row(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void FieldTask::field_row() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Picture("pic_coord_digit_5", p)) {
-    context.console.AppendClockLine("]接近最底层,转向↑");
+    context_.console.AppendClockLine("]接近最底层,转向↑");
     row_index = kBottomMarkerRow;
   }
   if (call.Picture("pic_coord_digit_6", p)) {
-    context.console.AppendClockLine("]接近最上层,转向↓");
+    context_.console.AppendClockLine("]接近最上层,转向↓");
     row_index = 0;
   }
   const int32_t presses = ++row_press;
   if (row_index > kLastRow) row_index = 0;
   const int32_t row = row_index;
   if (row < kTurnRow) {
-    context.game.key_press(kKeyDown);
+    context_.game.KeyPress(kKeyDown);
   } else if (row > kTurnRow && row < kLastRow) {
-    context.game.key_press(kKeyUp);
+    context_.game.KeyPress(kKeyUp);
   }
   if (presses >= kPressesPerRow) {
     row_press = 0;
     ++row_index;
-    field_step = kScan;
+    step = kScan;
   }
 }
 
-void field_approach(RoutineContext& context) {
+void FieldTask::field_approach() {
   const int32_t tries = ++approach_tries;
-  StepCall call(context, CallCapture::kPerSearch);
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Picture("pic_monster_marker", p)) {
     approach_miss = 0;
-    context.console.AppendClockLine("]确定怪物坐标");
+    context_.console.AppendClockLine("]确定怪物坐标");
     approach_tries = 0;
-    field_step = kAttack;
+    step = kAttack;
     return;
   }
   if (tries == 1) {
     if (call.Text("txt_possessive_char", kMonsterRed, p))
-      context.game.click(Offset(p, kNameDx, kFirstTryDy));
+      context_.game.Click(Offset(p, kNameDx, kFirstTryDy));
   } else if (tries > 1) {
     if (call.Text("txt_possessive_char", kMonsterRed, p))
-      context.game.click(Offset(p, kNameDx, tries == 2 ? kSecondTryDy : kLaterTryDy));
-    if (ChestsWanted(context) && call.Text("txt_treasure_char", kMapYellow, p))
-      context.game.click(p);
+      context_.game.Click(Offset(p, kNameDx, tries == 2 ? kSecondTryDy : kLaterTryDy));
+    if (ChestsWanted(context_) && call.Text("txt_treasure_char", kMapYellow, p))
+      context_.game.Click(p);
     if (tries >= kTriesBeforeDown) {
-      context.game.key_press(kKeyDown);
+      context_.game.KeyPress(kKeyDown);
       approach_tries = 0;
     }
   }
   if (!call.Text("txt_possessive_char", kMonsterRed, p)) ++approach_miss;
   if (approach_miss >= kApproachMisses) {
-    SnapshotGiveUp(context, GiveUp::kHuntApproachMissed);
+    SnapshotGiveUp(context_, GiveUp::kHuntApproachMissed);
     approach_miss = 0;
-    field_step = kScan;
+    step = kScan;
   }
 }
 
-void field_attack(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void FieldTask::field_attack() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_attack", kAnyInkColour, p)) {
-    context.game.click(p);
-    context.console.AppendClockLine("]攻击怪物*1");
+    context_.game.Click(p);
+    context_.console.AppendClockLine("]攻击怪物*1");
     const int32_t kills = ++kill_count;
     attack_miss = 0;
-    field_step = kBattle;
-    context.console.SetText(kKillCountLabel, std::to_string(kills));
+    step = kBattle;
+    context_.options.ShowKillCount(kills);
   }
   if (call.Picture("pic_monster_marker", p)) {
     attack_miss = 0;
@@ -215,74 +196,69 @@ void field_attack(RoutineContext& context) {
     ++attack_miss;
   }
   if (attack_miss >= kAttackMisses) {
-    SnapshotGiveUp(context, GiveUp::kHuntAttackMissed);
+    SnapshotGiveUp(context_, GiveUp::kHuntAttackMissed);
     attack_miss = 0;
-    field_step = kApproach;
+    step = kApproach;
   }
 }
 
-void field_battle(RoutineContext& context) {
+void FieldTask::field_battle() {
   const int32_t tick = ++battle_tick;
-  StepCall call(context, CallCapture::kPerSearch);
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Picture("pic_field_left_arrow", p)) {
-    context.game.click(p);
+    context_.game.Click(p);
     return;
   }
   if (tick < kBattleCalls) return;
   // battle_tick stays as it is once a hero button shows.
   if (call.Picture("pic_hero_button_b", p) || call.Picture("pic_hero_button_a", p)) {
-    field_step = kScan;
+    step = kScan;
   } else {
     battle_tick = 0;
   }
 }
 
-void field_close_windows(RoutineContext& context) {
+void FieldTask::field_close_windows() {
   if (++close_tick <= kClosingEscs) {
-    context.game.key_press(kEsc);
-    context.console.SetTimerPeriod(ConsoleTimer::ReturnToCity, 0);
+    context_.game.KeyPress(kEsc);
+    context_.console.SetTimerPeriod(ConsoleTimer::ReturnToCity, 0);
   } else {
-    context.console.AppendDateTimeLine("        处理多余窗口");
+    context_.console.AppendDateTimeLine("        处理多余窗口");
     close_tick = 0;
-    field_step = kReturn;
+    step = kReturn;
   }
 }
 
-void field_return(RoutineContext& context) {
+void FieldTask::field_return() {
   // The WIN7+ console reads the dialog from one capture of the whole window.
-  StepCall call(context, OneCaptureOnWin7(context.game));
+  StepCall call(context_, OneCaptureOnWin7(context_.game));
   MatchPoint p;
   if (call.Text("txt_confirm_do_you", kAnyInkColour, p)) {
-    context.game.click(Offset(p, kConfirmDx, kConfirmDy));
-    field_step = kEnd;
+    context_.game.Click(Offset(p, kConfirmDx, kConfirmDy));
+    step = kEnd;
   } else {
-    context.game.key_press(kKeyQ);
+    context_.game.KeyPress(kKeyQ);
   }
 }
 
-void return_timer_check(RoutineContext& context) {
-  const int index = context.console.ComboIndex(kReturnCombo);
-  if (!ReturnMinute(index, context.runtime.LocalNow().minute)) return;
-  context.console.AppendDateTimeLine("        回去做其他任务");
-  field_step = kCloseWindows;
+void FieldTask::return_timer_check() {
+  const int index = context_.options.Field().returnEvery;
+  if (!ReturnMinute(index, context_.runtime.LocalNow().minute)) return;
+  context_.console.AppendDateTimeLine("        回去做其他任务");
+  step = kCloseWindows;
 }
 
-void PlugFieldHunt(TaskEngine& engine, RoutineContext& context) {
-  RoutineTable& table = engine.routines();
-  table.Set(kTask, kOpenMap, [&context] { field_open_map(context); });
-  table.Set(kTask, kLockHero, [&context] { field_lock_hero(context); });
-  // Nothing sets kUnusedA and kUnusedB; the chain lists them, and they do nothing.
-  table.Set(kTask, kUnusedA, do_nothing);
-  table.Set(kTask, kUnusedB, do_nothing);
-  table.Set(kTask, kScan, [&context] { field_scan(context); });
-  table.Set(kTask, kRow, [&context] { field_row(context); });
-  table.Set(kTask, kApproach, [&context] { field_approach(context); });
-  table.Set(kTask, kAttack, [&context] { field_attack(context); });
-  table.Set(kTask, kBattle, [&context] { field_battle(context); });
-  table.Set(kTask, kCloseWindows, [&context] { field_close_windows(context); });
-  table.Set(kTask, kReturn, [&context] { field_return(context); });
-  engine.timers().return_timer_check = [&context] { return_timer_check(context); };
+FieldTask::FieldTask(RoutineContext& context) : Task(kRow), context_(context) {
+  DeclareStep(kOpenMap, [this] { field_open_map(); });
+  DeclareStep(kLockHero, [this] { field_lock_hero(); });
+  DeclareStep(kScan, [this] { field_scan(); });
+  DeclareStep(kRowChange, [this] { field_row(); });
+  DeclareStep(kApproach, [this] { field_approach(); });
+  DeclareStep(kAttack, [this] { field_attack(); });
+  DeclareStep(kBattle, [this] { field_battle(); });
+  DeclareStep(kCloseWindows, [this] { field_close_windows(); });
+  DeclareStep(kReturn, [this] { field_return(); });
 }
 
 }  // namespace lumo

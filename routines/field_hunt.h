@@ -10,47 +10,64 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/run_control.h"
-#include "engine/task_chain.h"
+#include "engine/task.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
 
-// Position in the sideways sweep (0 to 55).
-extern std::atomic<int32_t> sweep_tick;
-// Position in the up-and-down pattern (0 to 40), and arrow presses made in
-// the current row change (0 to 12).
-extern std::atomic<int32_t> row_index;
-extern std::atomic<int32_t> row_press;
-// Approach calls since the last marker or Down press, and those that saw no
-// monster name.
-extern std::atomic<int32_t> approach_tries;
-extern std::atomic<int32_t> approach_miss;
-// Attack calls that did not see the monster marker.
-extern std::atomic<int32_t> attack_miss;
-// Attacks since program start; the console's count label shows it.
-extern std::atomic<int32_t> kill_count;
-extern std::atomic<int32_t> battle_tick;
-extern std::atomic<int32_t> close_tick;
-
-void field_open_map(RoutineContext& context);       // step 1
-void field_lock_hero(RoutineContext& context);      // step 2
-void field_scan(RoutineContext& context);           // step 5
-void field_row(RoutineContext& context);            // step 6
-void field_approach(RoutineContext& context);       // step 7
-void field_attack(RoutineContext& context);         // step 8
-void field_battle(RoutineContext& context);         // step 9
-void field_close_windows(RoutineContext& context);  // step 13
-void field_return(RoutineContext& context);         // step 14
-
-// Every tick of timer 4: ends the hunt when the current minute is one that
-// "回城时间" chooses.
-void return_timer_check(RoutineContext& context);
-
-// Whether `minute` (0-59) ends the hunt for the combo's list index
+// Whether `minute` (0-59) ends the hunt for the list index of "回城时间"
 // ("15分钟", "半小时", "1小时"; any other index, as none, only minute 0).
-bool ReturnMinute(int comboIndex, int minute);
+bool ReturnMinute(int listIndex, int minute);
 
-void PlugFieldHunt(TaskEngine& engine, RoutineContext& context);
+class FieldTask final : public Task {
+ public:
+  // field_step: the hunt has no end of its own; the return-to-city timer
+  // sends it to the closing steps.
+  enum Step : TaskStep {
+    kOpenMap = 1, kLockHero = 2, kScan = 5, kRowChange = 6, kApproach = 7, kAttack = 8, kBattle = 9,
+    kCloseWindows = 13, kReturn = 14, kEnd = 15, kParked = 16,
+  };
+  // The task's row in the chain.
+  static constexpr ChainRow kRow = {
+      "field_step", "field_loop", /*periodMs*/ 700, /*cycles*/ 999999,
+      /*end*/ kEnd, /*parked*/ kParked, /*entryChecked*/ kOpenMap, /*entryUnchecked*/ kEnd,
+      /*release*/ kReturn, /*entryLine*/ "]野外刷怪开始运行", /*armsReturnTimer*/ true};
+
+  explicit FieldTask(RoutineContext& context);
+
+  void field_open_map();
+  void field_lock_hero();
+  void field_scan();
+  void field_row();
+  void field_approach();
+  void field_attack();
+  void field_battle();
+  void field_close_windows();
+  void field_return();
+
+  // Every tick of timer 4: ends the hunt when the current minute is one that
+  // "回城时间" chooses.
+  void return_timer_check();
+
+  // Position in the sideways sweep (0 to 55).
+  std::atomic<int32_t> sweep_tick{0};
+  // Position in the up-and-down pattern (0 to 40), and arrow presses made in
+  // the current row change (0 to 12).
+  std::atomic<int32_t> row_index{0};
+  std::atomic<int32_t> row_press{0};
+  // Approach calls since the last marker or Down press, and those that saw no
+  // monster name.
+  std::atomic<int32_t> approach_tries{0};
+  std::atomic<int32_t> approach_miss{0};
+  // Attack calls that did not see the monster marker.
+  std::atomic<int32_t> attack_miss{0};
+  // Attacks since program start; the console's count label shows it.
+  std::atomic<int32_t> kill_count{0};
+  std::atomic<int32_t> battle_tick{0};
+  std::atomic<int32_t> close_tick{0};
+
+ private:
+  RoutineContext& context_;
+};
 
 }  // namespace lumo

@@ -15,10 +15,10 @@ bool MapRegion(Game& game, int32_t trimRight, int32_t trimBottom, SearchRegion& 
 }
 
 void DragMap(Game& game, MatchPoint from, MatchPoint to) {
-  game.left_down(from);
-  game.mouse_move(to, kLeftButtonHeld);
-  game.sleep(kDragHoldMs);
-  game.left_up(to);
+  game.LeftDown(from);
+  game.MouseMove(to, kLeftButtonHeld);
+  game.Sleep(kDragHoldMs);
+  game.LeftUp(to);
 }
 
 }  // namespace lumo

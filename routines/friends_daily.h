@@ -6,21 +6,37 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/task_chain.h"
+#include "engine/task.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
 
-// Consecutive calls of step 1 that did not find the friend button; kept
-// across passes and runs.
-extern std::atomic<int32_t> friends_tick;
+class FriendsTask final : public Task {
+ public:
+  // friends_step.
+  enum Step : TaskStep {
+    kOpen = 1, kAccept = 2, kHandIn = 3, kDailyTask = 4, kRewardTabs = 7, kEnd = 5, kParked = 6,
+  };
+  // The task's row in the chain.
+  static constexpr ChainRow kRow = {
+      "friends_step", "friends_loop", /*periodMs*/ 1600, /*cycles*/ 9999999,
+      /*end*/ kEnd, /*parked*/ kParked, /*entryChecked*/ kOpen, /*entryUnchecked*/ kEnd,
+      /*release*/ kEnd, /*entryLine*/ "]查看申请好友中", /*armsReturnTimer*/ false};
 
-void friends_open(RoutineContext& context);         // step 1
-void friends_accept(RoutineContext& context);       // step 2
-void friends_hand_in(RoutineContext& context);      // step 3
-void friends_daily_task(RoutineContext& context);   // step 4
-void friends_reward_tabs(RoutineContext& context);  // step 7
+  explicit FriendsTask(RoutineContext& context);
 
-void PlugFriendsDaily(RoutineTable& table, RoutineContext& context);
+  void friends_open();
+  void friends_accept();
+  void friends_hand_in();
+  void friends_daily_task();
+  void friends_reward_tabs();
+
+  // Consecutive calls of step 1 that did not find the friend button; kept
+  // across passes and runs.
+  std::atomic<int32_t> friends_tick{0};
+
+ private:
+  RoutineContext& context_;
+};
 
 }  // namespace lumo

@@ -43,7 +43,7 @@ class Game {
  public:
   virtual ~Game() = default;
 
-  virtual ConsoleVariant variant() const = 0;
+  virtual ConsoleVariant Variant() const = 0;
 
   // Searches by catalogue name. inkColour is a colour reference 0x00BBGGRR
   // or kAnyInkColour. A template that is missing or failed to build, a game
@@ -68,21 +68,21 @@ class Game {
   virtual std::unique_ptr<GameCapture> CaptureWhole() = 0;
 
   // Input, posted to the game window; points in its client coordinates.
-  virtual void click(MatchPoint point) = 0;
-  virtual void double_click(MatchPoint point) = 0;
-  virtual void left_down(MatchPoint point) = 0;
-  virtual void left_up(MatchPoint point) = 0;
-  virtual void mouse_move(MatchPoint point, uint32_t state) = 0;
-  virtual void key_press(KeyCode key) = 0;
+  virtual void Click(MatchPoint point) = 0;
+  virtual void DoubleClick(MatchPoint point) = 0;
+  virtual void LeftDown(MatchPoint point) = 0;
+  virtual void LeftUp(MatchPoint point) = 0;
+  virtual void MouseMove(MatchPoint point, uint32_t state) = 0;
+  virtual void KeyPress(KeyCode key) = 0;
   // Typed characters, UTF-8.
-  virtual void send_text(const std::string& text) = 0;
+  virtual void SendText(const std::string& text) = 0;
   // Brings the game window forward with the keyboard focus.
-  virtual void activate_window() = 0;
+  virtual void ActivateWindow() = 0;
 
   // Waits while the calling thread's window events are processed.
-  virtual void pause(int32_t milliseconds) = 0;
+  virtual void Pause(int32_t milliseconds) = 0;
   // Plain sleep of the calling thread.
-  virtual void sleep(int32_t milliseconds) = 0;
+  virtual void Sleep(int32_t milliseconds) = 0;
 
   // The game window's box as game window discovery measured it, and the
   // screen's size.

@@ -106,41 +106,41 @@ std::unique_ptr<GameCapture> WindowGame::CaptureWhole() {
   return capture;
 }
 
-void WindowGame::click(MatchPoint point) {
+void WindowGame::Click(MatchPoint point) {
   if (HWND window = Window()) device_.click(window, ToClient(point), 0);
 }
 
-void WindowGame::double_click(MatchPoint point) {
+void WindowGame::DoubleClick(MatchPoint point) {
   if (HWND window = Window()) device_.double_click(window, ToClient(point), 0);
 }
 
-void WindowGame::left_down(MatchPoint point) {
+void WindowGame::LeftDown(MatchPoint point) {
   if (HWND window = Window()) device_.left_down(window, ToClient(point), 0);
 }
 
-void WindowGame::left_up(MatchPoint point) {
+void WindowGame::LeftUp(MatchPoint point) {
   if (HWND window = Window()) device_.left_up(window, ToClient(point), 0);
 }
 
-void WindowGame::mouse_move(MatchPoint point, uint32_t state) {
+void WindowGame::MouseMove(MatchPoint point, uint32_t state) {
   if (HWND window = Window()) device_.mouse_move(window, ToClient(point), state);
 }
 
-void WindowGame::key_press(KeyCode key) {
+void WindowGame::KeyPress(KeyCode key) {
   if (HWND window = Window()) device_.key_press(window, key, 0);
 }
 
-void WindowGame::send_text(const std::string& text) {
+void WindowGame::SendText(const std::string& text) {
   if (HWND window = Window()) device_.send_text(window, ToSystemCodePage(text));
 }
 
-void WindowGame::activate_window() {
+void WindowGame::ActivateWindow() {
   if (HWND window = Window()) ::lumo::activate_window(window);
 }
 
-void WindowGame::pause(int32_t milliseconds) { ::lumo::pause(milliseconds, 1); }
+void WindowGame::Pause(int32_t milliseconds) { ::lumo::pause(milliseconds, 1); }
 
-void WindowGame::sleep(int32_t milliseconds) { sleep_for(milliseconds); }
+void WindowGame::Sleep(int32_t milliseconds) { sleep_for(milliseconds); }
 
 ScreenSize WindowGame::Screen() {
   return ScreenSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

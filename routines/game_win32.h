@@ -21,7 +21,7 @@ class WindowGame final : public Game {
              GameWindowRecord& record)
       : variant_(variant), templates_(templates), device_(device), record_(record) {}
 
-  ConsoleVariant variant() const override { return variant_; }
+  ConsoleVariant Variant() const override { return variant_; }
   bool FindText(const std::string& name, int32_t inkColour, const SearchRegion& region,
                 int32_t scanOrder, MatchPoint& match, const GameCapture* capture) override;
   bool FindPicture(const std::string& name, const SearchRegion& region, int32_t scanOrder,
@@ -30,17 +30,17 @@ class WindowGame final : public Game {
                         int32_t scanOrder, MatchPoint& match) override;
   std::unique_ptr<GameCapture> CaptureWhole() override;
 
-  void click(MatchPoint point) override;
-  void double_click(MatchPoint point) override;
-  void left_down(MatchPoint point) override;
-  void left_up(MatchPoint point) override;
-  void mouse_move(MatchPoint point, uint32_t state) override;
-  void key_press(KeyCode key) override;
-  void send_text(const std::string& text) override;
-  void activate_window() override;
+  void Click(MatchPoint point) override;
+  void DoubleClick(MatchPoint point) override;
+  void LeftDown(MatchPoint point) override;
+  void LeftUp(MatchPoint point) override;
+  void MouseMove(MatchPoint point, uint32_t state) override;
+  void KeyPress(KeyCode key) override;
+  void SendText(const std::string& text) override;
+  void ActivateWindow() override;
 
-  void pause(int32_t milliseconds) override;
-  void sleep(int32_t milliseconds) override;
+  void Pause(int32_t milliseconds) override;
+  void Sleep(int32_t milliseconds) override;
   WindowBox Box() override { return record_.Box(); }
   ScreenSize Screen() override;
 

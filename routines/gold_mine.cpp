@@ -5,17 +5,7 @@
 
 namespace lumo {
 
-std::atomic<int32_t> leg_tick[kGoldLegs] = {{0}, {0}, {0}, {0}};
-std::atomic<int32_t> mine_miss{0};
-std::atomic<int32_t> gold_close_tick{0};
-
 namespace {
-
-constexpr int kTask = kGoldTask;
-const TaskStep kEnd = TaskChain()[kTask].end;
-constexpr TaskStep kOpenMap = 1, kLockHero = 2;
-constexpr TaskStep kFirstLeg = 3;  // steps 3-6 are the legs in GoldLeg order
-constexpr TaskStep kCheckMine = 7, kAttack = 8, kCloseWindows = 9, kReturn = 10;
 
 // The scan looks above the map's bottom bar and left of the window's last
 // column.
@@ -43,146 +33,145 @@ MapDrag GoldLegDrag(int leg, int32_t w, int32_t h) {
   }
 }
 
-void gold_open_map(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void GoldTask::gold_open_map() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Picture("pic_speed_up_button", p)) {
-    context.game.key_press(kEsc);
+    context_.game.KeyPress(kEsc);
     return;
   }
   if (call.Text("txt_confirm_do_you", kAnyInkColour, p)) {
-    context.game.click(Offset(p, kConfirmDx, kConfirmDy));
-    gold_step = kLockHero;
+    context_.game.Click(Offset(p, kConfirmDx, kConfirmDy));
+    step = kLockHero;
     return;
   }
   if (call.Picture("pic_hero_button_b", p) || call.Picture("pic_hero_button_a", p)) {
-    gold_step = kLockHero;
+    step = kLockHero;
     return;
   }
   for (const char* edge : kMazeEdges)
-    if (call.Picture(edge, p)) context.game.click(p);
+    if (call.Picture(edge, p)) context_.game.Click(p);
 }
 
 // Every search of this step covers the screen-sized region.
-void gold_lock_hero(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void GoldTask::gold_lock_hero() {
+  StepCall call(context_, CallCapture::kPerSearch);
   const SearchRegion screen = call.Screen();
   MatchPoint p;
   if (call.Picture("pic_hero_button_b", screen, kRowsUp, p)) {
-    context.game.click(p);
-    context.console.AppendClockLine("]锁定英雄位置");
-    gold_step = kFirstLeg;
+    context_.game.Click(p);
+    context_.console.AppendClockLine("]锁定英雄位置");
+    step = kFirstLeg;
     return;
   }
   if (call.Picture("pic_hero_button_a", screen, kRowsUp, p)) {
-    context.game.click(p);
-    context.console.AppendClockLine("]锁定英雄位置");
-    gold_step = kFirstLeg;
+    context_.game.Click(p);
+    context_.console.AppendClockLine("]锁定英雄位置");
+    step = kFirstLeg;
   }
   // "攻击" shows only on a centred map.
   if (call.Text("txt_attack", kAnyInkColour, screen, kRowsUp, p)) {
-    context.game.click(p);
-    gold_step = kFirstLeg;
+    context_.game.Click(p);
+    step = kFirstLeg;
   }
 }
 
-void gold_scan(RoutineContext& context, TaskStep step) {
-  const int leg = static_cast<int>(step - kFirstLeg);
+void GoldTask::gold_scan(TaskStep legStep) {
+  const int leg = static_cast<int>(legStep - kFirstLeg);
   if (leg < 0 || leg >= kGoldLegs) return;
   std::atomic<int32_t>& ticks = leg_tick[leg];
   if (ticks >= kDragsPerLeg) {
     ticks = 0;
-    gold_step = kFirstLeg + (leg + 1) % kGoldLegs;
+    step = kFirstLeg + (leg + 1) % kGoldLegs;
     return;
   }
-  StepCall call(context, CallCapture::kPerSearch);
+  StepCall call(context_, CallCapture::kPerSearch);
   SearchRegion region;
   MatchPoint p;
-  if (MapRegion(context.game, kScanTrimRight, kScanTrimBottom, region) &&
+  if (MapRegion(context_.game, kScanTrimRight, kScanTrimBottom, region) &&
       call.Text("txt_gold_mine", kMapYellow, region, kRowsUp, p)) {
-    context.console.AppendClockLine("]发现金矿");
+    context_.console.AppendClockLine("]发现金矿");
     ticks = 0;
-    gold_step = kCheckMine;
+    step = kCheckMine;
     return;
   }
   ++ticks;
-  const WindowBox box = context.game.Box();
+  const WindowBox box = context_.game.Box();
   const MapDrag drag = GoldLegDrag(leg, box.width, box.height);
-  DragMap(context.game, drag.from, drag.to);
+  DragMap(context_.game, drag.from, drag.to);
 }
 
-void gold_check_mine(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void GoldTask::gold_check_mine() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_attack_wide", kAnyInkColour, p)) {
-    gold_step = kAttack;
+    step = kAttack;
     return;
   }
   if (call.Picture("pic_gold_mine_grid_icon", p) || call.Picture("pic_gold_mine_frame_corner", p)) {
-    context.console.AppendClockLine("]目前的金矿是满的");
-    gold_step = kCloseWindows;
+    context_.console.AppendClockLine("]目前的金矿是满的");
+    step = kCloseWindows;
     return;
   }
   if (call.Picture("pic_close_x_button", p)) {
-    context.game.key_press(kKeyDown);
-    gold_step = kCloseWindows;
+    context_.game.KeyPress(kKeyDown);
+    step = kCloseWindows;
     return;
   }
   if (call.Picture("pic_monster_marker", p)) {
     mine_miss = 0;
-    context.console.AppendClockLine("]确定金矿坐标");
-    gold_step = kAttack;
+    context_.console.AppendClockLine("]确定金矿坐标");
+    step = kAttack;
     return;
   }
-  if (call.Text("txt_gold_mine", kMapYellow, p)) context.game.click(p);
+  if (call.Text("txt_gold_mine", kMapYellow, p)) context_.game.Click(p);
   if (!call.Text("txt_gold_mine", kMapYellow, p)) ++mine_miss;
   if (mine_miss >= kMineMisses) {
-    SnapshotGiveUp(context, GiveUp::kGoldMineMissed);
+    SnapshotGiveUp(context_, GiveUp::kGoldMineMissed);
     mine_miss = 0;
-    gold_step = kFirstLeg;
+    step = kFirstLeg;
   }
 }
 
-void gold_attack(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void GoldTask::gold_attack() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_attack_wide", kAnyInkColour, p)) {
-    context.game.click(p);
-    context.console.AppendClockLine("]攻击怪物坐标");
-    gold_step = kFirstLeg;
+    context_.game.Click(p);
+    context_.console.AppendClockLine("]攻击怪物坐标");
+    step = kFirstLeg;
   }
 }
 
-void gold_close_windows(RoutineContext& context) {
+void GoldTask::gold_close_windows() {
   if (++gold_close_tick <= kClosingEscs) {
-    context.game.key_press(kEsc);
+    context_.game.KeyPress(kEsc);
   } else {
     gold_close_tick = 0;
-    gold_step = kReturn;
+    step = kReturn;
   }
 }
 
-void gold_return(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void GoldTask::gold_return() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_confirm_do_you", kAnyInkColour, p)) {
-    context.game.click(Offset(p, kConfirmDx, kConfirmDy));
-    gold_step = kEnd;
+    context_.game.Click(Offset(p, kConfirmDx, kConfirmDy));
+    step = kEnd;
   } else {
-    context.game.key_press(kKeyQ);
+    context_.game.KeyPress(kKeyQ);
   }
 }
 
-void PlugGoldMine(TaskEngine& engine, RoutineContext& context) {
-  RoutineTable& table = engine.routines();
-  table.Set(kTask, kOpenMap, [&context] { gold_open_map(context); });
-  table.Set(kTask, kLockHero, [&context] { gold_lock_hero(context); });
-  for (TaskStep step = kFirstLeg; step < kFirstLeg + kGoldLegs; ++step)
-    table.Set(kTask, step, [&context, step] { gold_scan(context, step); });
-  table.Set(kTask, kCheckMine, [&context] { gold_check_mine(context); });
-  table.Set(kTask, kAttack, [&context] { gold_attack(context); });
-  table.Set(kTask, kCloseWindows, [&context] { gold_close_windows(context); });
-  table.Set(kTask, kReturn, [&context] { gold_return(context); });
+GoldTask::GoldTask(RoutineContext& context) : Task(kRow), context_(context) {
+  DeclareStep(kOpenMap, [this] { gold_open_map(); });
+  DeclareStep(kLockHero, [this] { gold_lock_hero(); });
+  for (TaskStep leg = kFirstLeg; leg < kFirstLeg + kGoldLegs; ++leg)
+    DeclareStep(leg, [this, leg] { gold_scan(leg); });
+  DeclareStep(kCheckMine, [this] { gold_check_mine(); });
+  DeclareStep(kAttack, [this] { gold_attack(); });
+  DeclareStep(kCloseWindows, [this] { gold_close_windows(); });
+  DeclareStep(kReturn, [this] { gold_return(); });
 }
 
 }  // namespace lumo

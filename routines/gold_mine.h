@@ -8,8 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/run_control.h"
-#include "engine/task_chain.h"
+#include "engine/task.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
@@ -17,27 +16,44 @@ namespace lumo {
 // The four legs of the square, in the order the scan walks them.
 enum GoldLeg { kLegDown = 0, kLegRight = 1, kLegUp = 2, kLegLeft = 3, kGoldLegs = 4 };
 
-// Drags made in each leg since it last began or found a mine.
-extern std::atomic<int32_t> leg_tick[kGoldLegs];
-// Calls of the mine check that lost sight of the mine's name.
-extern std::atomic<int32_t> mine_miss;
-// Calls of the closing step.
-extern std::atomic<int32_t> gold_close_tick;
-
-void gold_open_map(RoutineContext& context);             // step 1
-void gold_lock_hero(RoutineContext& context);            // step 2
-void gold_scan(RoutineContext& context, TaskStep step);  // steps 3-6: down, right, up, left
-void gold_check_mine(RoutineContext& context);           // step 7
-void gold_attack(RoutineContext& context);               // step 8
-void gold_close_windows(RoutineContext& context);        // step 9
-void gold_return(RoutineContext& context);               // step 10
-
 // Where a leg's drag starts and ends in a game window of width w, height h.
 struct MapDrag {
   MatchPoint from, to;
 };
 MapDrag GoldLegDrag(int leg, int32_t w, int32_t h);
 
-void PlugGoldMine(TaskEngine& engine, RoutineContext& context);
+class GoldTask final : public Task {
+ public:
+  // gold_step: steps 3-6 are the legs in GoldLeg order.
+  enum Step : TaskStep {
+    kOpenMap = 1, kLockHero = 2, kFirstLeg = 3, kCheckMine = 7, kAttack = 8, kCloseWindows = 9,
+    kReturn = 10, kEnd = 11, kParked = 12,
+  };
+  // The task's row in the chain.
+  static constexpr ChainRow kRow = {
+      "gold_step", "gold_loop", /*periodMs*/ 1600, /*cycles*/ 999999,
+      /*end*/ kEnd, /*parked*/ kParked, /*entryChecked*/ kOpenMap, /*entryUnchecked*/ kEnd,
+      /*release*/ kReturn, /*entryLine*/ "]野外金矿运行中", /*armsReturnTimer*/ false};
+
+  explicit GoldTask(RoutineContext& context);
+
+  void gold_open_map();
+  void gold_lock_hero();
+  void gold_scan(TaskStep legStep);  // steps 3-6: down, right, up, left
+  void gold_check_mine();
+  void gold_attack();
+  void gold_close_windows();
+  void gold_return();
+
+  // Drags made in each leg since it last began or found a mine.
+  std::atomic<int32_t> leg_tick[kGoldLegs] = {};
+  // Calls of the mine check that lost sight of the mine's name.
+  std::atomic<int32_t> mine_miss{0};
+  // Calls of the closing step.
+  std::atomic<int32_t> gold_close_tick{0};
+
+ private:
+  RoutineContext& context_;
+};
 
 }  // namespace lumo

@@ -4,22 +4,7 @@
 
 namespace lumo {
 
-std::atomic<int32_t> multi_arena_step{0};
-std::atomic<int32_t> room_tick{0};
-std::atomic<int32_t> leave_tick{0};
-std::atomic<MatchPoint> ready_point{MatchPoint{}};
-
 namespace {
-
-constexpr const char* kScheduleCheckBox = "选择框38";  // 多人竞技启动时间
-constexpr const char* kHourEdit = "编辑框20";
-constexpr const char* kMinuteEdit = "编辑框21";
-
-constexpr unsigned kLoopPeriodMs = 2000;
-constexpr int32_t kLoopCycles = 99999;
-// multi_arena_step: entering, finding a room, getting ready, watching the
-// room, leaving, then the chain's release.
-constexpr int32_t kEnter = 1, kFindRoom = 2, kReady = 3, kCheckRoom = 4, kRelease = 5, kLeave = 6;
 
 constexpr int32_t kColumnsRight = 3;  // every search of the arena scans columns left to right
 
@@ -28,7 +13,7 @@ constexpr int32_t kEntryDx = -103, kEntryDy = 409;
 // The leave button of a room a member left, from its picture.
 constexpr int32_t kMemberLeftDx = 52, kMemberLeftDy = 120;
 
-// The room list, from "竞技": the entry clicked on each odd tick of kFindRoom,
+// The room list, from "竞技": the entry clicked on each odd tick of MultiArena::kFindRoom,
 // and the next-page button from tick 17 on.
 struct RoomClick {
   int32_t tick, dx, dy;
@@ -60,54 +45,56 @@ bool FindPicture(StepCall& call, const char* name, MatchPoint& p) {
 
 }  // namespace
 
-void multi_arena_start(RoutineContext& context, TaskEngine& engine, const LocalTime& now) {
-  if (!ScheduleDue(context.console, kScheduleCheckBox, kHourEdit, kMinuteEdit, now)) return;
+MultiArena::MultiArena(RoutineContext& context, ChainControl& chain)
+    : context_(context), chain_(chain) {}
+
+void MultiArena::multi_arena_start(const LocalTime& now) {
+  if (!ScheduleDue(context_.options.MultiArena().schedule, now)) return;
   multi_arena_step = kEnter;
-  context.runtime.StartThread([&context, &engine] { multi_arena_loop(context, engine); });
-  context.console.AppendDateTimeLine("        设置时间已到启动多人竞技系统", kKeepSelection);
-  context.console.SetText(kHourEdit, kScheduleDone);
-  context.console.SetText(kMinuteEdit, kScheduleDone);
+  context_.runtime.StartThread([this] { multi_arena_loop(); });
+  context_.console.AppendDateTimeLine("        设置时间已到启动多人竞技系统", kKeepSelection);
+  context_.options.MarkScheduleFired(Schedule::kMultiArena);
 }
 
-void multi_arena_loop(RoutineContext& context, TaskEngine& engine) {
-  Runtime& runtime = context.runtime;
+void MultiArena::multi_arena_loop() {
+  Runtime& runtime = context_.runtime;
   for (int32_t cycle = 0; cycle < kLoopCycles; ++cycle) {
     runtime.Sleep(kLoopPeriodMs);
-    if (!engine.Running()) return;
+    if (!chain_.Running()) return;
     switch (multi_arena_step.load()) {
-      case kEnter: runtime.StartThread([&context, &engine] { multi_arena_enter(context, engine); }); break;
-      case kFindRoom: runtime.StartThread([&context] { multi_arena_find_room(context); }); break;
-      case kReady: runtime.StartThread([&context] { multi_arena_ready(context); }); break;
-      case kCheckRoom: runtime.StartThread([&context] { multi_arena_check_room(context); }); break;
-      case kRelease: engine.ReleaseTasks(); return;
-      case kLeave: runtime.StartThread([&context] { multi_arena_leave(context); }); break;
+      case kEnter: runtime.StartThread([this] { multi_arena_enter(); }); break;
+      case kFindRoom: runtime.StartThread([this] { multi_arena_find_room(); }); break;
+      case kReady: runtime.StartThread([this] { multi_arena_ready(); }); break;
+      case kCheckRoom: runtime.StartThread([this] { multi_arena_check_room(); }); break;
+      case kRelease: chain_.ReleaseTasks(); return;
+      case kLeave: runtime.StartThread([this] { multi_arena_leave(); }); break;
       default: break;
     }
   }
 }
 
-void multi_arena_enter(RoutineContext& context, TaskEngine& engine) {
-  StepCall call(context, CallCapture::kPerSearch);
+void MultiArena::multi_arena_enter() {
+  StepCall call(context_, CallCapture::kPerSearch);
   // The entry may lie outside the game window's own box: search up to the
   // screen's size.
   const SearchRegion screen = call.Screen();
   MatchPoint p;
   if (call.Text("txt_competition_title", kAnyInkColour, screen, kColumnsRight, p)) {
-    context.game.click(Offset(p, kEntryDx, kEntryDy));
-    context.console.AppendDateTimeLine("      进入多人竞技场景");
+    context_.game.Click(Offset(p, kEntryDx, kEntryDy));
+    context_.console.AppendDateTimeLine("      进入多人竞技场景");
     multi_arena_step = kFindRoom;
-    engine.ParkTasks();
+    chain_.ParkTasks();
   } else if (call.Picture("pic_multi_arena_entry", screen, kColumnsRight, p)) {
-    context.game.click(p);
+    context_.game.Click(p);
   }
 }
 
-void multi_arena_find_room(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void MultiArena::multi_arena_find_room() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (FindPicture(call, "pic_room_member_left", p)) {
-    context.game.click(Offset(p, kMemberLeftDx, kMemberLeftDy));
-    context.console.AppendDateTimeLine(kMemberLeftLine);
+    context_.game.Click(Offset(p, kMemberLeftDx, kMemberLeftDy));
+    context_.console.AppendDateTimeLine(kMemberLeftLine);
     multi_arena_step = kCheckRoom;
     return;
   }
@@ -119,62 +106,62 @@ void multi_arena_find_room(RoutineContext& context) {
   if (tick >= kLastRoomTick) {
     // The counter starts again only once the last click was made.
     if (FindText(call, "txt_competition_title", kAnyInkColour, p)) {
-      context.game.click(Offset(p, kLastDx, kLastDy));
+      context_.game.Click(Offset(p, kLastDx, kLastDy));
       room_tick = 0;
     }
   } else {
     for (const RoomClick& room : kRooms) {
       if (room.tick != tick) continue;
       if (FindText(call, "txt_competition_title", kAnyInkColour, p))
-        context.game.click(Offset(p, room.dx, room.dy));
+        context_.game.Click(Offset(p, room.dx, room.dy));
     }
   }
   multi_arena_step = kCheckRoom;
 }
 
-void multi_arena_ready(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void MultiArena::multi_arena_ready() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (FindPicture(call, "pic_room_ready_button", p)) {
-    context.game.click(p);
-    context.console.AppendDateTimeLine("      准备完毕");
+    context_.game.Click(p);
+    context_.console.AppendDateTimeLine("      准备完毕");
     ready_point = p;
   } else if (FindPicture(call, "pic_room_member_left", p)) {
-    context.game.click(Offset(p, kMemberLeftDx, kMemberLeftDy));
-    context.console.AppendDateTimeLine(kMemberLeftLine);
+    context_.game.Click(Offset(p, kMemberLeftDx, kMemberLeftDy));
+    context_.console.AppendDateTimeLine(kMemberLeftLine);
   }
-  context.game.click(ready_point.load());
+  context_.game.Click(ready_point.load());
   multi_arena_step = kFindRoom;
 }
 
-void multi_arena_check_room(RoutineContext& context) {
-  if (context.runtime.LocalNow().hour >= kLeaveHour) {
+void MultiArena::multi_arena_check_room() {
+  if (context_.runtime.LocalNow().hour >= kLeaveHour) {
     multi_arena_step = kLeave;
     return;
   }
-  StepCall call(context, CallCapture::kPerSearch);
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (FindText(call, "txt_arena_today", kAnyInkColour, p)) {  // today's entries are used up
-    context.game.click(Offset(p, kTodayDx, kTodayDy));
+    context_.game.Click(Offset(p, kTodayDx, kTodayDy));
     multi_arena_step = kLeave;
     return;
   }
   if (FindText(call, "txt_number_char", kPasswordRed, p)) {
-    context.game.click(Offset(p, 0, kCancelDy));
-    context.console.AppendDateTimeLine("      取消多人竞技密码房间");
+    context_.game.Click(Offset(p, 0, kCancelDy));
+    context_.console.AppendDateTimeLine("      取消多人竞技密码房间");
   }
   multi_arena_step = kFindRoom;
 }
 
-void multi_arena_leave(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void MultiArena::multi_arena_leave() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   const int32_t tick = ++leave_tick;
   if (tick == 1 || tick == 2) {
-    if (FindPicture(call, "pic_return_button_edge", p)) context.game.click(p);
+    if (FindPicture(call, "pic_return_button_edge", p)) context_.game.Click(p);
   }
   if (tick >= kLastLeaveTick) {
-    if (FindText(call, "txt_arena_title", kAnyInkColour, p)) context.game.key_press(kEsc);
+    if (FindText(call, "txt_arena_title", kAnyInkColour, p)) context_.game.KeyPress(kEsc);
     leave_tick = 0;
     multi_arena_step = kRelease;
   }

@@ -13,26 +13,41 @@
 
 namespace lumo {
 
-// 1 enter, 2 look for a room, 3 ready, 4 check the room and the day,
-// 5 finished, 6 leave the scene.
-extern std::atomic<int32_t> multi_arena_step;
-// Calls of step 2 without a room event: picks the room-list entry to click.
-extern std::atomic<int32_t> room_tick;
-// Calls of step 6.
-extern std::atomic<int32_t> leave_tick;
-// Where the last ready button was found; (0, 0) until one was. These three
-// keep their values between visits.
-extern std::atomic<MatchPoint> ready_point;
+class MultiArena {
+ public:
+  // multi_arena_step: entering, finding a room, getting ready, watching the
+  // room, the chain's release, leaving the scene.
+  enum Step : int32_t {
+    kEnter = 1, kFindRoom = 2, kReady = 3, kCheckRoom = 4, kRelease = 5, kLeave = 6,
+  };
+  static constexpr unsigned kLoopPeriodMs = 2000;
+  static constexpr int32_t kLoopCycles = 99999;
 
-// The end of the clock check on the XP console: starts the loop when the
-// arena's schedule is due at `now`.
-void multi_arena_start(RoutineContext& context, TaskEngine& engine, const LocalTime& now);
-void multi_arena_loop(RoutineContext& context, TaskEngine& engine);
+  MultiArena(RoutineContext& context, ChainControl& chain);
 
-void multi_arena_enter(RoutineContext& context, TaskEngine& engine);  // step 1
-void multi_arena_find_room(RoutineContext& context);                  // step 2
-void multi_arena_ready(RoutineContext& context);                      // step 3
-void multi_arena_check_room(RoutineContext& context);                 // step 4
-void multi_arena_leave(RoutineContext& context);                      // step 6
+  // The end of the clock check on the XP console: starts the loop when the
+  // arena's schedule is due at `now`.
+  void multi_arena_start(const LocalTime& now);
+  void multi_arena_loop();
+
+  void multi_arena_enter();       // step 1
+  void multi_arena_find_room();   // step 2
+  void multi_arena_ready();       // step 3
+  void multi_arena_check_room();  // step 4
+  void multi_arena_leave();       // step 6
+
+  std::atomic<int32_t> multi_arena_step{0};
+  // Calls of step 2 without a room event: picks the room-list entry to click.
+  std::atomic<int32_t> room_tick{0};
+  // Calls of step 6.
+  std::atomic<int32_t> leave_tick{0};
+  // Where the last ready button was found; (0, 0) until one was. These three
+  // keep their values between visits.
+  std::atomic<MatchPoint> ready_point{MatchPoint{}};
+
+ private:
+  RoutineContext& context_;
+  ChainControl& chain_;
+};
 
 }  // namespace lumo

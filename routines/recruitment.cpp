@@ -2,17 +2,11 @@
 
 namespace lumo {
 
-std::atomic<int32_t> recruit_tick{0};
-
 namespace {
 
-constexpr int kTask = kRecruitTask;
-const TaskStep kEnd = TaskChain()[kTask].end;
-constexpr TaskStep kOpen = 1, kPress = 2, kReplenish = 3;
+constexpr int32_t kRecruitCalls = 2;  // RecruitTask::kPress runs on three calls
 
-constexpr int32_t kRecruitCalls = 2;  // kPress runs on three calls
-
-// kReplenish: the first of these found is clicked and the step stays.
+// RecruitTask::kReplenish: the first of these found is clicked and the step stays.
 struct ReplenishRow {
   bool picture;
   const char* name;
@@ -26,49 +20,49 @@ constexpr ReplenishRow kReplenishRows[] = {
 
 }  // namespace
 
-void recruit_open(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void RecruitTask::recruit_open() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_recruit_entry", kAnyInkColour, p)) {
-    context.game.click(p);
-    recruit_step = kPress;
+    context_.game.Click(p);
+    step = kPress;
   } else {
-    recruit_step = kReplenish;
+    step = kReplenish;
   }
 }
 
-void recruit_press(RoutineContext& context) {
+void RecruitTask::recruit_press() {
   if (++recruit_tick > kRecruitCalls) {
     recruit_tick = 0;
-    recruit_step = kReplenish;  // the rest of this call still runs
+    step = kReplenish;  // the rest of this call still runs
   }
-  StepCall call(context, CallCapture::kPerSearch);
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   if (call.Text("txt_ok_button", kAnyInkColour, p)) {
-    context.game.click(p);
-    context.console.AppendClockLine("]招募了一批士兵");
+    context_.game.Click(p);
+    context_.console.AppendClockLine("]招募了一批士兵");
   }
-  if (call.Text("txt_recruit_button", kAnyInkColour, p)) context.game.click(p);
+  if (call.Text("txt_recruit_button", kAnyInkColour, p)) context_.game.Click(p);
 }
 
-void recruit_replenish(RoutineContext& context) {
-  StepCall call(context, CallCapture::kPerSearch);
+void RecruitTask::recruit_replenish() {
+  StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
   for (const ReplenishRow& row : kReplenishRows) {
     const bool found = row.picture ? call.Picture(row.name, p)
                                    : call.Text(row.name, kAnyInkColour, p);
     if (found) {
-      context.game.click(Offset(p, row.dx, row.dy));
+      context_.game.Click(Offset(p, row.dx, row.dy));
       return;
     }
   }
-  recruit_step = kEnd;
+  step = kEnd;
 }
 
-void PlugRecruitment(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, kOpen, [&context] { recruit_open(context); });
-  table.Set(kTask, kPress, [&context] { recruit_press(context); });
-  table.Set(kTask, kReplenish, [&context] { recruit_replenish(context); });
+RecruitTask::RecruitTask(RoutineContext& context) : Task(kRow), context_(context) {
+  DeclareStep(kOpen, [this] { recruit_open(); });
+  DeclareStep(kPress, [this] { recruit_press(); });
+  DeclareStep(kReplenish, [this] { recruit_replenish(); });
 }
 
 }  // namespace lumo

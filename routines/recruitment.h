@@ -6,18 +6,32 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/task_chain.h"
+#include "engine/task.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
 
-// Calls of the recruit step since it last moved on; not reset at entry.
-extern std::atomic<int32_t> recruit_tick;
+class RecruitTask final : public Task {
+ public:
+  // recruit_step; a released chain goes on with the replenishment.
+  enum Step : TaskStep { kOpen = 1, kPress = 2, kReplenish = 3, kEnd = 4, kParked = 5 };
+  // The task's row in the chain.
+  static constexpr ChainRow kRow = {
+      "recruit_step", "recruit_loop", /*periodMs*/ 1600, /*cycles*/ 9999999,
+      /*end*/ kEnd, /*parked*/ kParked, /*entryChecked*/ kOpen, /*entryUnchecked*/ kEnd,
+      /*release*/ kReplenish, /*entryLine*/ "]招兵中", /*armsReturnTimer*/ false};
 
-void recruit_open(RoutineContext& context);       // step 1
-void recruit_press(RoutineContext& context);      // step 2
-void recruit_replenish(RoutineContext& context);  // step 3
+  explicit RecruitTask(RoutineContext& context);
 
-void PlugRecruitment(RoutineTable& table, RoutineContext& context);
+  void recruit_open();
+  void recruit_press();
+  void recruit_replenish();
+
+  // Calls of the recruit step since it last moved on; not reset at entry.
+  std::atomic<int32_t> recruit_tick{0};
+
+ private:
+  RoutineContext& context_;
+};
 
 }  // namespace lumo

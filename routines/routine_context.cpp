@@ -4,17 +4,8 @@
 
 namespace lumo {
 
-double LeadingNumber(const std::string& text) {
-  double value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 CallCapture OneCaptureOnWin7(const Game& game) {
-  return game.variant() == ConsoleVariant::Win7 ? CallCapture::kOncePerCall
+  return game.Variant() == ConsoleVariant::Win7 ? CallCapture::kOncePerCall
                                                 : CallCapture::kPerSearch;
 }
 

@@ -1,7 +1,7 @@
-// What every routine works with: the console variant's game, its console,
-// the runtime, the speaker, the give-up pictures and the captcha alarm, plus
-// the conventions the routines share (search regions, scan order, colours,
-// keys and the numbers read from edits).
+// What every routine works with: the console variant's game, its console
+// (the log and the timers), the player's options, the runtime, the speaker,
+// the give-up pictures and the captcha alarm, plus the conventions the
+// routines share (search regions, scan order, colours and keys).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "recognition/search.h"
 #include "routines/game.h"
+#include "routines/options.h"
 #include "routines/speaker.h"
 
 namespace lumo {
@@ -22,6 +23,7 @@ class GiveUpSnapshots;
 struct RoutineContext {
   Game& game;
   ConsoleAccess& console;
+  OptionsSource& options;
   Runtime& runtime;
   Speaker& speaker;
   // Pictures of the give-ups; none when null.
@@ -38,10 +40,6 @@ constexpr int32_t kHandInGreen = 0x25DB7E;  // R 126, G 219, B 37: "交"
 constexpr int32_t kRowsUp = 2;
 
 constexpr KeyCode kEsc = 27;
-
-// The numeric value of an edit's text: its leading decimal number, 0 when
-// the text does not begin with one.
-double LeadingNumber(const std::string& text);
 
 // How the searches of one step call see the game window.
 enum class CallCapture {

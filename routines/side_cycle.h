@@ -4,18 +4,37 @@
 // the player with a log line and a beep while the game shows its captcha.
 #pragma once
 
-#include "engine/run_control.h"
+#include <atomic>
+#include <cstdint>
+
 #include "routines/routine_context.h"
 
 namespace lumo {
 
-// Timer 11: starts the current stage (side_step 1, 2 or 3) in a new thread.
-void side_tick(RoutineContext& context);
+class SideCycle {
+ public:
+  // side_step: the stages in turn; a run starts at the first.
+  enum Step : int32_t { kPressSkills = 1, kArrowCheck = 2, kWatchPrompts = 3 };
 
-void press_skills(RoutineContext& context);   // stage 1
-void arrow_check(RoutineContext& context);    // stage 2
-void watch_prompts(RoutineContext& context);  // stage 3
+  explicit SideCycle(RoutineContext& context) : context_(context) {}
 
-void PlugSideCycle(TaskEngine& engine, RoutineContext& context);
+  // Timer 11: starts the current stage in a new thread.
+  void side_tick();
+  void press_skills();   // stage 1
+  void arrow_check();    // stage 2
+  void watch_prompts();  // stage 3
+
+  // A run starts at the first stage.
+  void RunStarted() { side_step = kPressSkills; }
+  // A stopped run lowers a raised captcha alarm: nobody watches the captcha
+  // any more.
+  void RunStopped();
+
+  std::atomic<int32_t> side_step{0};
+
+ private:
+  void level_arrows(const SideOptions& options, StepCall& call);
+  RoutineContext& context_;
+};
 
 }  // namespace lumo

@@ -4,47 +4,44 @@ namespace lumo {
 
 namespace {
 
-constexpr int kTask = kTaxTask;
-const TaskStep kEnd = TaskChain()[kTask].end;
-constexpr TaskStep kFindLevy = 1, kPressLevy = 2, kClosePanel = 3;
 // The levy button from the panel's "所需时间".
 constexpr int32_t kLevyButtonDx = 218, kLevyButtonDy = 247;
 
 }  // namespace
 
-void tax_find_levy(RoutineContext& context) {
-  StepCall call(context, OneCaptureOnWin7(context.game));
+void TaxTask::tax_find_levy() {
+  StepCall call(context_, OneCaptureOnWin7(context_.game));
   MatchPoint p;
   if (call.Text("txt_can_levy", kNoticeGreen, p)) {
-    context.game.click(p);
-    tax_step = kPressLevy;
+    context_.game.Click(p);
+    step = kPressLevy;
   } else {
-    tax_step = kEnd;
+    step = kEnd;
   }
 }
 
-void tax_press_levy(RoutineContext& context) {
-  StepCall call(context, OneCaptureOnWin7(context.game));
+void TaxTask::tax_press_levy() {
+  StepCall call(context_, OneCaptureOnWin7(context_.game));
   MatchPoint p;
   if (call.Text("txt_time_required", kAnyInkColour, p))
-    context.game.click(Offset(p, kLevyButtonDx, kLevyButtonDy));
-  tax_step = kClosePanel;
+    context_.game.Click(Offset(p, kLevyButtonDx, kLevyButtonDy));
+  step = kClosePanel;
 }
 
-void tax_close_panel(RoutineContext& context) {
-  StepCall call(context, OneCaptureOnWin7(context.game));
+void TaxTask::tax_close_panel() {
+  StepCall call(context_, OneCaptureOnWin7(context_.game));
   MatchPoint p;
   if (call.Text("txt_time_required", kAnyInkColour, p)) {
-    context.game.key_press(kEsc);  // again next call, until the panel is gone
+    context_.game.KeyPress(kEsc);  // again next call, until the panel is gone
   } else {
-    tax_step = kEnd;
+    step = kEnd;
   }
 }
 
-void PlugTaxCollection(RoutineTable& table, RoutineContext& context) {
-  table.Set(kTask, kFindLevy, [&context] { tax_find_levy(context); });
-  table.Set(kTask, kPressLevy, [&context] { tax_press_levy(context); });
-  table.Set(kTask, kClosePanel, [&context] { tax_close_panel(context); });
+TaxTask::TaxTask(RoutineContext& context) : Task(kRow), context_(context) {
+  DeclareStep(kFindLevy, [this] { tax_find_levy(); });
+  DeclareStep(kPressLevy, [this] { tax_press_levy(); });
+  DeclareStep(kClosePanel, [this] { tax_close_panel(); });
 }
 
 }  // namespace lumo

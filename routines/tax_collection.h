@@ -2,15 +2,32 @@
 // levy button of the panel that opens, and close the panel.
 #pragma once
 
-#include "engine/task_chain.h"
+#include <atomic>
+#include <cstdint>
+
+#include "engine/task.h"
 #include "routines/routine_context.h"
 
 namespace lumo {
 
-void tax_find_levy(RoutineContext& context);     // step 1
-void tax_press_levy(RoutineContext& context);    // step 2
-void tax_close_panel(RoutineContext& context);   // step 3
+class TaxTask final : public Task {
+ public:
+  // tax_step.
+  enum Step : TaskStep { kFindLevy = 1, kPressLevy = 2, kClosePanel = 3, kEnd = 5, kParked = 6 };
+  // The task's row in the chain.
+  static constexpr ChainRow kRow = {
+      "tax_step", "tax_loop", /*periodMs*/ 1600, /*cycles*/ 999999,
+      /*end*/ kEnd, /*parked*/ kParked, /*entryChecked*/ kFindLevy, /*entryUnchecked*/ kEnd,
+      /*release*/ kEnd, /*entryLine*/ "]征收中", /*armsReturnTimer*/ false};
 
-void PlugTaxCollection(RoutineTable& table, RoutineContext& context);
+  explicit TaxTask(RoutineContext& context);
+
+  void tax_find_levy();
+  void tax_press_levy();
+  void tax_close_panel();
+
+ private:
+  RoutineContext& context_;
+};
 
 }  // namespace lumo

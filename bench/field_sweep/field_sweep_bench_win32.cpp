@@ -61,7 +61,7 @@ class ChestConsole final : public ConsoleAccess {
 class SearchOnlyGame final : public Game {
  public:
   explicit SearchOnlyGame(Game& game) : game_(game) {}
-  ConsoleVariant variant() const override { return game_.variant(); }
+  ConsoleVariant Variant() const override { return game_.Variant(); }
   bool FindText(const std::string& name, int32_t ink, const SearchRegion& region, int32_t order,
                 MatchPoint& match, const GameCapture* capture) override {
     ++searches;
@@ -78,16 +78,16 @@ class SearchOnlyGame final : public Game {
     return game_.FindRenderedText(text, ink, region, order, match);
   }
   std::unique_ptr<GameCapture> CaptureWhole() override { return game_.CaptureWhole(); }
-  void click(MatchPoint) override {}
-  void double_click(MatchPoint) override {}
-  void left_down(MatchPoint) override { ++drags; }
-  void left_up(MatchPoint) override {}
-  void mouse_move(MatchPoint, uint32_t) override {}
-  void key_press(KeyCode) override {}
-  void send_text(const std::string&) override {}
-  void activate_window() override {}
-  void pause(int32_t) override {}
-  void sleep(int32_t) override {}
+  void Click(MatchPoint) override {}
+  void DoubleClick(MatchPoint) override {}
+  void LeftDown(MatchPoint) override { ++drags; }
+  void LeftUp(MatchPoint) override {}
+  void MouseMove(MatchPoint, uint32_t) override {}
+  void KeyPress(KeyCode) override {}
+  void SendText(const std::string&) override {}
+  void ActivateWindow() override {}
+  void Pause(int32_t) override {}
+  void Sleep(int32_t) override {}
   WindowBox Box() override { return game_.Box(); }
   ScreenSize Screen() override { return game_.Screen(); }
 

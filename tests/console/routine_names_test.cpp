@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console/console_layout.h"
-#include "engine/settings_values.h"
+#include "console/settings_values.h"
 #include "recognition/catalogue.h"
 
 namespace lumo {
@@ -103,7 +103,7 @@ TEST(RoutineNames, EveryControlAndTemplateNameExists) {
   const std::vector<SourceFile> files = NamingSources();
   int controls = 0, templates = 0;
   for (const SourceFile& file : files) {
-    const bool asksVariant = file.text.find("variant()") != std::string::npos;
+    const bool asksVariant = file.text.find("Variant()") != std::string::npos;
     for (const std::string& literal : StringLiterals(file.text)) {
       if (std::regex_match(literal, kControlName)) {
         ++controls;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console_layout.h"
+#include "console/console_options.h"
 #include "engine/log_lines.h"
 
 namespace lumo {
@@ -39,6 +40,9 @@ void ConsoleModel::SetTitle(const std::string& title) {
   title_ = title;
 }
 std::string ConsoleModel::NormalTitle() { return ConsoleTitle(ConsoleVariant::XP); }
+void ConsoleModel::ShowRunState(bool running) {
+  SetText(kStartButton, running ? kRunRunning : kRunStopped);
+}
 
 bool ConsoleModel::IsChecked(const std::string& control) {
   if (!Known(control)) return false;

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "console/control_access.h"
 #include "engine/console_access.h"
 #include "engine/runtime.h"
-#include "engine/settings_values.h"
+#include "console/settings_values.h"
 
 namespace lumo {
 
@@ -22,7 +23,7 @@ struct LoggedLine {
   int selection;  // what the writer asked to select afterwards
 };
 
-class ConsoleModel : public ConsoleAccess, public SettingsTarget {
+class ConsoleModel : public ConsoleAccess, public ControlAccess, public SettingsTarget {
  public:
   explicit ConsoleModel(Runtime& runtime);
 
@@ -32,6 +33,7 @@ class ConsoleModel : public ConsoleAccess, public SettingsTarget {
   std::string Title() override;
   void SetTitle(const std::string& title) override;
   std::string NormalTitle() override;
+  void ShowRunState(bool running) override;
   bool IsChecked(const std::string& control) override;
   int ComboIndex(const std::string& control) override;
   std::string Text(const std::string& control) override;

@@ -1,5 +1,7 @@
 // A task engine on a virtual clock with a console model and recording
-// services, and a scripted game that walks each task's steps to its end.
+// services, running the real chain's rows and steps with routines that the
+// test scripts: every step starts without a routine, and PlayScriptedGame
+// gives each one that walks its task's steps to its end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "console/console_options.h"
 #include "console_model.h"
 #include "engine/run_control.h"
 #include "engine/virtual_runtime.h"
+#include "routines/routine_wiring.h"
+#include "tests/routines/scripted_game.h"
 
 namespace lumo {
 
@@ -37,14 +42,58 @@ struct FakeServices : RunControlServices {
   void SaveSettings() override { ++saves; }
 };
 
+// A task with a real task's row and steps and no routines yet.
+class ScriptedTask : public Task {
+ public:
+  explicit ScriptedTask(const Task& real) : Task(real.row()) {
+    for (TaskStep value : real.RoutineSteps()) DeclareStep(value, nullptr);
+  }
+};
+
+// The real chain's rows and steps, read once from the routines themselves.
+class RealChain {
+ public:
+  RealChain()
+      : runtime_(), console_(runtime_), options_(console_), game_(runtime_),
+        speaker_(), context_{game_, console_, options_, runtime_, speaker_},
+        engine_(console_, options_, runtime_, services_), routines_(context_, engine_) {}
+  TaskChain Chain() { return routines_.Chain(); }
+
+ private:
+  struct Quiet : RunControlServices {
+    void StartGameWindowSearch() override {}
+    bool GameWindowKnown() override { return true; }
+    bool GameWindowGone() override { return false; }
+    void ShowMessageBox(const std::string&) override {}
+    void EnableGameWindow(bool) override {}
+    void SaveSettings() override {}
+  };
+  struct Mute : Speaker {
+    void Beep(uint32_t, uint32_t) override {}
+  };
+  VirtualRuntime runtime_;
+  ConsoleModel console_;
+  ConsoleOptions options_;
+  lumo_test::ScriptedGame game_;
+  Mute speaker_;
+  RoutineContext context_;
+  Quiet services_;
+  TaskEngine engine_;
+  Routines routines_;
+};
+
 class EngineFixture {
  public:
   EngineFixture()
       : runtime(std::make_unique<VirtualRuntime>()),
         console(*runtime),
-        engine(console, *runtime, services) {
-    for (const TaskRow& row : TaskChain()) row.step->store(0);
-    side_step.store(0);
+        options(console),
+        engine(console, options, *runtime, services) {
+    RealChain real;
+    for (Task* task : real.Chain()) tasks.push_back(std::make_unique<ScriptedTask>(*task));
+    TaskChain chain;
+    for (auto& task : tasks) chain.push_back(task.get());
+    EXPECT_EQ(engine.SetChain(chain), std::vector<std::string>{});
     console.onTick = [this](ConsoleTimer t) { engine.OnTimerTick(t); };
   }
   ~EngineFixture() {
@@ -53,23 +102,27 @@ class EngineFixture {
   }
 
   void CheckAllTasks(bool checked) {
-    for (const TaskRow& row : TaskChain()) console.SetChecked(row.checkBox, checked);
+    for (const TaskBox& box : kTaskBoxes) console.SetChecked(box.checkBox, checked);
   }
+  // The task at a position of the chain, and its step variable.
+  Task& TaskAt(int position) { return *tasks[static_cast<size_t>(position)]; }
+  std::atomic<int32_t>& StepOf(int position) { return TaskAt(position).step; }
   void Advance(int64_t ms) { runtime->RunFor(ms); }
   int64_t Now() { return runtime->NowMs(); }
 
   // Every routine step sleeps `workMs` (a routine's searches and waits) and
   // then moves its task to the next step of the row, the last one to the end.
   void PlayScriptedGame(unsigned workMs) {
-    for (int task = 0; task < kTaskCount; ++task) {
-      const TaskRow& row = TaskChain()[static_cast<size_t>(task)];
-      for (size_t i = 0; i < row.routineSteps.size(); ++i) {
-        const TaskStep step = row.routineSteps[i];
-        const TaskStep next = i + 1 < row.routineSteps.size() ? row.routineSteps[i + 1] : row.end;
-        engine.routines().Set(task, step, [this, task, step, next, workMs, &row] {
+    for (int task = 0; task < static_cast<int>(tasks.size()); ++task) {
+      Task& t = TaskAt(task);
+      const std::vector<TaskStep> steps = t.RoutineSteps();
+      for (size_t i = 0; i < steps.size(); ++i) {
+        const TaskStep step = steps[i];
+        const TaskStep next = i + 1 < steps.size() ? steps[i + 1] : t.row().end;
+        t.ReplaceRoutine(step, [this, task, step, next, workMs, &t] {
           Record(task, step);
           runtime->Sleep(workMs);
-          row.step->store(next);
+          t.step.store(next);
         });
       }
     }
@@ -85,8 +138,10 @@ class EngineFixture {
 
   std::unique_ptr<VirtualRuntime> runtime;
   ConsoleModel console;
+  ConsoleOptions options;
   FakeServices services;
   TaskEngine engine;
+  std::vector<std::unique_ptr<ScriptedTask>> tasks;
   std::map<std::pair<int, TaskStep>, std::vector<int64_t>> runs;
 };
 

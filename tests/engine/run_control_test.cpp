@@ -15,6 +15,8 @@ class RunControl : public ::testing::Test, public EngineFixture {};
 TEST_F(RunControl, StartWithoutAGameWindowOnlyShowsTheMessage) {
   for (bool searchRunning : {false, true}) {
     EngineFixture f;
+    int starts = 0;
+    f.engine.handlers().run_started = [&] { ++starts; };
     f.services.gameWindowKnown = false;
     if (searchRunning) f.console.SetTitle("searching");
     f.engine.start_stop();
@@ -25,8 +27,8 @@ TEST_F(RunControl, StartWithoutAGameWindowOnlyShowsTheMessage) {
     EXPECT_TRUE(f.console.Lines().empty());
     EXPECT_EQ(f.console.SetTimerCalls(ConsoleTimer::SideDuty), 0);
     EXPECT_EQ(f.runtime->ThreadsStarted(), 0);
-    EXPECT_EQ(build_step.load(), 0);
-    EXPECT_EQ(side_step.load(), 0);
+    EXPECT_EQ(f.StepOf(0).load(), 0);
+    EXPECT_EQ(starts, 0);
   }
 }
 
@@ -43,6 +45,8 @@ TEST_F(RunControl, StartLinesDependOnBuildingAndRememberBoxes) {
   };
   for (const Case& c : cases) {
     EngineFixture f;
+    int starts = 0;
+    f.engine.handlers().run_started = [&] { ++starts; };
     f.CheckAllTasks(false);
     f.console.SetChecked("选择框2", c.building);
     f.console.SetChecked("选择框21", c.remember);
@@ -50,8 +54,8 @@ TEST_F(RunControl, StartLinesDependOnBuildingAndRememberBoxes) {
     EXPECT_EQ(f.console.LineTexts(), c.lines);
     EXPECT_EQ(f.services.saves, c.remember ? 1 : 0);
     EXPECT_EQ(f.console.Text("按钮1"), "停止");
-    EXPECT_EQ(build_step.load(), c.building ? 1 : 7);
-    EXPECT_EQ(side_step.load(), 1);
+    EXPECT_EQ(f.StepOf(0).load(), c.building ? 1 : 7);
+    EXPECT_EQ(starts, 1);  // the side cycle starts at its first stage
     EXPECT_EQ(f.console.TimerPeriod(ConsoleTimer::SideDuty), 800u);
     EXPECT_EQ(f.console.TimerPeriod(ConsoleTimer::BossClock), 3000u);
     EXPECT_EQ(f.console.TimerPeriod(ConsoleTimer::ReturnToCity), 0u);
@@ -62,22 +66,22 @@ TEST_F(RunControl, UncheckedBuildingHandsOverToTaxAfterOnePeriod) {
   CheckAllTasks(false);
   console.SetChecked("选择框6", true);
   engine.start_stop();
-  EXPECT_EQ(build_step.load(), 7);
+  EXPECT_EQ(StepOf(0).load(), 7);
   Advance(1599);
   EXPECT_TRUE(console.Lines().empty());
-  EXPECT_EQ(tax_step.load(), 0);
+  EXPECT_EQ(StepOf(1).load(), 0);
   Advance(1);
   ASSERT_EQ(console.Lines().size(), 1u);
   EXPECT_EQ(console.Lines()[0].ms, 1600);
   EXPECT_EQ(console.Lines()[0].text, "[8:0]征收中");
-  EXPECT_EQ(tax_step.load(), 1);
+  EXPECT_EQ(StepOf(1).load(), 1);
 }
 
 TEST_F(RunControl, AllTasksUncheckedKeepCyclingThroughTheFarmsClosingStep) {
   CheckAllTasks(false);
-  engine.routines().Set(7, 6, [this] {
+  TaskAt(7).ReplaceRoutine(6, [this] {
     Record(7, 6);
-    farm_step.store(7);
+    StepOf(7).store(7);
   });
   engine.start_stop();
   // One lap: ten tasks hand over after one period each, the farm after two.
@@ -85,7 +89,7 @@ TEST_F(RunControl, AllTasksUncheckedKeepCyclingThroughTheFarmsClosingStep) {
   EXPECT_EQ((runs[{7, 6}]), (std::vector<int64_t>{12'600, 30'100, 47'600}));
   EXPECT_TRUE(console.Lines().empty());
   EXPECT_EQ(console.SetTimerCalls(ConsoleTimer::ReturnToCity), 0);
-  for (const TaskRow& row : TaskChain()) EXPECT_EQ(row.step->load(), row.end) << row.stepName;
+  for (const auto& task : tasks) EXPECT_EQ(task->step.load(), task->row().end) << task->row().stepName;
   // At most the dispatcher, its successor at a hand-over and the two timers.
   EXPECT_LE(runtime->PeakLiveThreads(), 4);
 }
@@ -94,8 +98,8 @@ TEST_F(RunControl, AMissingRoutineIdlesItsDispatcher) {
   CheckAllTasks(false);
   engine.start_stop();  // the farm's closing step has no routine yet
   Advance(60'000);
-  EXPECT_EQ(farm_step.load(), 6);
-  EXPECT_EQ(maze_step.load(), 0);
+  EXPECT_EQ(StepOf(7).load(), 6);
+  EXPECT_EQ(StepOf(8).load(), 0);
   EXPECT_EQ(console.Text("按钮1"), "停止");
 }
 
@@ -103,7 +107,7 @@ TEST_F(RunControl, EntryLinesOfAWholeLapComeInOrderAtTheirTimes) {
   CheckAllTasks(true);
   PlayScriptedGame(500);
   engine.start_stop();
-  Advance(128'600);
+  Advance(126'200);
   // A task that walks n routine steps hands over after n + 1 periods.
   struct Expected {
     int64_t ms;
@@ -114,8 +118,8 @@ TEST_F(RunControl, EntryLinesOfAWholeLapComeInOrderAtTheirTimes) {
       {17'600, "[8:0]升级科技中"},       {30'400, "[8:0]竞技中"},
       {36'800, "[8:0]招兵中"},           {43'200, "[8:0]查看申请好友中"},
       {52'800, "[8:0]悬赏任务中"},       {78'800, "[8:1]农场运行中"},
-      {89'800, "[8:1]地下迷宫运行中"},   {102'600, "[8:1]野外金矿运行中"},
-      {120'200, "[8:2]野外刷怪开始运行"}, {128'600, "[8:2]升级城市开始运行"},
+      {88'800, "[8:1]地下迷宫运行中"},   {101'600, "[8:1]野外金矿运行中"},
+      {119'200, "[8:1]野外刷怪开始运行"}, {126'200, "[8:2]升级城市开始运行"},
   };
   const std::vector<LoggedLine> lines = console.Lines();
   ASSERT_EQ(lines.size(), expected.size());
@@ -124,8 +128,8 @@ TEST_F(RunControl, EntryLinesOfAWholeLapComeInOrderAtTheirTimes) {
     EXPECT_EQ(lines[i].text, expected[i].text) << i;
   }
   // Every routine step ran exactly once, one period after the previous one.
-  for (int task = 0; task < kTaskCount; ++task) {
-    for (TaskStep step : TaskChain()[static_cast<size_t>(task)].routineSteps) {
+  for (int task = 0; task < static_cast<int>(tasks.size()); ++task) {
+    for (TaskStep step : TaskAt(task).RoutineSteps()) {
       EXPECT_EQ(runs[std::make_pair(task, step)].size(), 1u) << task + 1 << " step " << step;
     }
   }
@@ -210,8 +214,8 @@ TEST_F(RunControl, TimerTicksStartTheirHandlersUntilStopped) {
   CheckAllTasks(false);
   console.SetChecked("选择框2", true);  // build_step 1 has no routine: the chain idles
   int side = 0, schedule = 0;
-  engine.timers().side_tick = [&] { ++side; };
-  engine.timers().check_schedule = [&] { ++schedule; };
+  engine.handlers().side_tick = [&] { ++side; };
+  engine.handlers().check_schedule = [&] { ++schedule; };
   engine.start_stop();
   Advance(9'600);
   EXPECT_EQ(side, 12);
@@ -239,9 +243,9 @@ TEST_F(RunControl, AStepMeterCountsEveryStepCallAndTickToItsTaskOrTimer) {
   console.SetChecked("选择框2", true);
   int steps = 0, side = 0, schedule = 0;
   // build_step 1 runs every building cycle (1600 ms) and stays 1.
-  engine.routines().Set(0, 1, [&] { ++steps; });
-  engine.timers().side_tick = [&] { ++side; };
-  engine.timers().check_schedule = [&] { ++schedule; };
+  TaskAt(0).ReplaceRoutine(1, [&] { ++steps; });
+  engine.handlers().side_tick = [&] { ++side; };
+  engine.handlers().check_schedule = [&] { ++schedule; };
   CountingMeter meter;
   engine.SetStepMeter(&meter);
   engine.start_stop();
@@ -266,11 +270,11 @@ TEST_F(RunControl, AbsentTimerHandlersStartNothing) {
 
 TEST_F(RunControl, StopInTheMiddleOfATaskEndsItsDispatcherWithinOnePeriod) {
   CheckAllTasks(true);
-  engine.routines().Set(0, 1, [this] {
+  TaskAt(0).ReplaceRoutine(1, [this] {
     Record(0, 1);
-    build_step.store(2);
+    StepOf(0).store(2);
   });
-  engine.routines().Set(0, 2, [this] { Record(0, 2); });  // never finds its template
+  TaskAt(0).ReplaceRoutine(2, [this] { Record(0, 2); });  // never finds its template
   engine.start_stop();
   Advance(5'000);
   EXPECT_EQ(((runs[{0, 2}])), (std::vector<int64_t>{3'200, 4'800}));
@@ -279,7 +283,7 @@ TEST_F(RunControl, StopInTheMiddleOfATaskEndsItsDispatcherWithinOnePeriod) {
   EXPECT_EQ(console.Text("按钮1"), "开始");
   for (ConsoleTimer t : {ConsoleTimer::SideDuty, ConsoleTimer::BossClock, ConsoleTimer::ReturnToCity})
     EXPECT_EQ(console.TimerPeriod(t), 0u);
-  EXPECT_EQ(build_step.load(), 2);  // step variables keep their values
+  EXPECT_EQ(StepOf(0).load(), 2);  // step variables keep their values
   Advance(1'600);
   Advance(3'000);  // the timers' last sleeps end too
   EXPECT_EQ((runs[{0, 2}]).size(), 2u);
@@ -296,11 +300,11 @@ TEST_F(RunControl, StopInTheMiddleOfATaskEndsItsDispatcherWithinOnePeriod) {
 
 TEST_F(RunControl, QuickStopAndStartLeavesOneChain) {
   CheckAllTasks(true);
-  engine.routines().Set(0, 1, [this] {
+  TaskAt(0).ReplaceRoutine(1, [this] {
     Record(0, 1);
-    build_step.store(2);
+    StepOf(0).store(2);
   });
-  engine.routines().Set(0, 2, [this] { Record(0, 2); });
+  TaskAt(0).ReplaceRoutine(2, [this] { Record(0, 2); });
   engine.start_stop();
   Advance(5'000);
   engine.start_stop();
@@ -339,11 +343,10 @@ TEST_F(RunControl, ParkRunsOnlyDoNothingUntilReleaseHandsOn) {
   PlayScriptedGame(500);
   engine.start_stop();
   Advance(4'000);  // building steps 1 and 2 done
-  EXPECT_EQ(build_step.load(), 3);
+  EXPECT_EQ(StepOf(0).load(), 3);
   engine.ParkTasks();
-  const TaskStep parked[kTaskCount] = {8, 6, 10, 6, 5, 6, 23, 8, 9, 12, 16};
-  for (int task = 0; task < kTaskCount; ++task)
-    EXPECT_EQ(TaskChain()[static_cast<size_t>(task)].step->load(), parked[task]);
+  const TaskStep parked[kChainTaskCount] = {8, 6, 10, 6, 5, 6, 23, 8, 9, 12, 16};
+  for (int task = 0; task < kChainTaskCount; ++task) EXPECT_EQ(StepOf(task).load(), parked[task]);
 
   const size_t runsBefore = TotalRuns();
   const int64_t startedBefore = runtime->ThreadsStarted();
@@ -353,9 +356,8 @@ TEST_F(RunControl, ParkRunsOnlyDoNothingUntilReleaseHandsOn) {
   EXPECT_EQ(console.Lines().size(), 1u);
 
   engine.ReleaseTasks();
-  const TaskStep release[kTaskCount] = {7, 5, 9, 5, 3, 5, 20, 6, 8, 10, 14};
-  for (int task = 0; task < kTaskCount; ++task)
-    EXPECT_EQ(TaskChain()[static_cast<size_t>(task)].step->load(), release[task]);
+  const TaskStep release[kChainTaskCount] = {7, 5, 9, 5, 3, 5, 20, 6, 8, 10, 14};
+  for (int task = 0; task < kChainTaskCount; ++task) EXPECT_EQ(StepOf(task).load(), release[task]);
   Advance(1'600);
   ASSERT_EQ(console.Lines().size(), 2u);
   EXPECT_EQ(console.Lines()[1].text, "[8:0]征收中");
@@ -367,7 +369,7 @@ TEST_F(RunControl, RunsRepeatExactly) {
     f.CheckAllTasks(true);
     f.PlayScriptedGame(750);  // overlaps the field hunt's 700 ms period
     int ticks = 0;
-    f.engine.timers().side_tick = [&] { ++ticks; f.runtime->Sleep(1'000); };
+    f.engine.handlers().side_tick = [&] { ++ticks; f.runtime->Sleep(1'000); };
     f.engine.start_stop();
     f.Advance(600'000);
     std::vector<std::string> trace = f.console.LineTexts();

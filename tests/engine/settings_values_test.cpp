@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console_model.h"
-#include "engine/settings_values.h"
+#include "console/settings_values.h"
 #include "engine/virtual_runtime.h"
 
 namespace lumo {

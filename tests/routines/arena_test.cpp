@@ -6,13 +6,10 @@
 namespace lumo_test {
 namespace {
 
-using lumo::arena_cooldown_tick;
-using lumo::arena_fail_tick;
-using lumo::arena_step;
 
 class ArenaTest : public RoutineFixture {
  protected:
-  void Fight() { Call(lumo::arena_fight); }
+  void Fight() { Call([&] { routines->arena.arena_fight(); }); }
 };
 
 TEST_F(ArenaTest, AChallengeOpensTheColosseumAndDragsOnce) {
@@ -24,9 +21,9 @@ TEST_F(ArenaTest, AChallengeOpensTheColosseumAndDragsOnce) {
       .Text("txt_queue_cooldown", 0xFFFFFF, 500, 400)
       .OnKey(lumo::kEsc, "city-done");
   game.AddScreen("city-done");
-  arena_step = 1;
-  EXPECT_EQ(PlayTask(kArenaTask), (std::vector<int32_t>{1, 2, 3, 3, 3, 3, 3}));
-  EXPECT_EQ(arena_step, EndOf(kArenaTask));
+  routines->arena.step = 1;
+  EXPECT_EQ(PlayTask(routines->arena), (std::vector<int32_t>{1, 2, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(routines->arena.step, lumo::ArenaTask::kEnd);
   EXPECT_EQ(Messages(), std::vector<std::string>{"]竞技开始"});
   EXPECT_EQ(game.Current(), "city-done");
 
@@ -55,18 +52,18 @@ TEST_F(ArenaTest, AChallengeOpensTheColosseumAndDragsOnce) {
 
 TEST_F(ArenaTest, WithoutAGreenChallengeTheTaskEndsAfterOneCall) {
   game.AddScreen("city").Text("txt_can_challenge", 0xFFFFFF, 450, 120);
-  arena_step = 1;
-  EXPECT_EQ(PlayTask(kArenaTask), std::vector<int32_t>{1});
-  EXPECT_EQ(arena_step, EndOf(kArenaTask));
+  routines->arena.step = 1;
+  EXPECT_EQ(PlayTask(routines->arena), std::vector<int32_t>{1});
+  EXPECT_EQ(routines->arena.step, lumo::ArenaTask::kEnd);
   EXPECT_TRUE(game.Actions().empty());
   EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ArenaTest, WithoutTheTitleNoDragIsMadeButTheFightStillFollows) {
   game.AddScreen("elsewhere");
-  arena_step = 2;
-  Call(lumo::arena_open);
-  EXPECT_EQ(arena_step, 3);
+  routines->arena.step = 2;
+  Call([&] { routines->arena.arena_open(); });
+  EXPECT_EQ(routines->arena.step, 3);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -85,7 +82,7 @@ TEST_F(ArenaTest, TheFightEndsOnTheFifthCallWhenCoolingOrTheTwelfthWhenStuck) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     ScriptedScreen& screen = game.AddScreen(c.what)
                                  .Picture("pic_colosseum_token_icon", 200, 300)
@@ -94,14 +91,14 @@ TEST_F(ArenaTest, TheFightEndsOnTheFifthCallWhenCoolingOrTheTwelfthWhenStuck) {
     if (c.titleShown) screen.Text("txt_colosseum_title", 0xFFFFFF, 300, 50);
     game.Show(c.what);
     const size_t linesBefore = Messages().size();
-    arena_step = 3;
+    routines->arena.step = 3;
     int calls = 0;
-    while (arena_step == 3 && calls < 30) {
+    while (routines->arena.step == 3 && calls < 30) {
       ++calls;
       Fight();
     }
     EXPECT_EQ(calls, c.endsOnCall);
-    EXPECT_EQ(arena_step, EndOf(kArenaTask));
+    EXPECT_EQ(routines->arena.step, lumo::ArenaTask::kEnd);
     // Both challenge controls are pressed in every call.
     EXPECT_EQ(game.Clicks().size(), 2u * calls);
     EXPECT_EQ(game.Keys(), std::vector<lumo::KeyCode>{lumo::kEsc});
@@ -121,17 +118,17 @@ TEST_F(ArenaTest, ChecksThatFindNothingStartTheirCountsAgain) {
   // Esc took the cooldown notice away, but the colosseum is still open.
   game.AddScreen("stuck").Text("txt_colosseum_title", 0xFFFFFF, 300, 50).OnKey(lumo::kEsc, "city");
   game.AddScreen("city");
-  arena_step = 3;
+  routines->arena.step = 3;
   for (int call = 1; call <= 59; ++call) Fight();
-  EXPECT_EQ(arena_step, 3);
-  EXPECT_EQ(arena_cooldown_tick, 4);   // reset on calls 5, 10, ..., 55
-  EXPECT_EQ(arena_fail_tick, 11);      // reset on calls 12, 24, 36, 48
+  EXPECT_EQ(routines->arena.step, 3);
+  EXPECT_EQ(routines->arena.arena_cooldown_tick, 4);   // reset on calls 5, 10, ..., 55
+  EXPECT_EQ(routines->arena.arena_fail_tick, 11);      // reset on calls 12, 24, 36, 48
   EXPECT_TRUE(game.Keys().empty());
 
   // Call 60: both checks are due; the cooldown check runs first.
   game.Show("cooling and stuck");
   Fight();
-  EXPECT_EQ(arena_step, EndOf(kArenaTask));
+  EXPECT_EQ(routines->arena.step, lumo::ArenaTask::kEnd);
   EXPECT_EQ(Messages(), std::vector<std::string>{"]操作失败_下循环修复"});
   std::vector<GameAction> keys;
   for (const GameAction& a : game.Actions())
@@ -140,8 +137,8 @@ TEST_F(ArenaTest, ChecksThatFindNothingStartTheirCountsAgain) {
   EXPECT_EQ(keys[0].screen, "cooling and stuck");
   EXPECT_EQ(keys[1].screen, "stuck");
   EXPECT_EQ(game.Current(), "city");
-  EXPECT_EQ(arena_cooldown_tick, 0);
-  EXPECT_EQ(arena_fail_tick, 0);
+  EXPECT_EQ(routines->arena.arena_cooldown_tick, 0);
+  EXPECT_EQ(routines->arena.arena_fail_tick, 0);
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 namespace lumo_test {
 namespace {
 
-using lumo::boss_step;
-using lumo::inspire_count;
 
 const char kFiredLine[] = "        设置时间已到启动BOSS战斗系统";
 
@@ -28,7 +26,7 @@ class BossTest : public RoutineFixture {
     Advance(delta * 1000);
   }
   void Check() {
-    Call([this](lumo::RoutineContext& c) { lumo::check_schedule(c, engine); });
+    Call([&] { routines->boss.check_schedule(); });
   }
   void SetEntry(int entry, bool checked, const std::string& hour, const std::string& minute) {
     static const char* const boxes[] = {"选择框22", "选择框23", "选择框24"};
@@ -47,15 +45,15 @@ class BossTest : public RoutineFixture {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
   }
   void SetRunning(bool running) {
-    console.SetText(lumo::kStartButton, running ? lumo::kRunRunning : lumo::kRunStopped);
+    run.forced = running;
   }
   void StartLoop() {
-    boss_step = 1;
-    runtime->StartThread([this] { lumo::boss_loop(context, engine); });
+    routines->boss.boss_step = 1;
+    runtime->StartThread([this] { routines->boss.boss_loop(); });
   }
-  bool AllAt(lumo::TaskStep lumo::TaskRow::*value) {
-    for (const lumo::TaskRow& row : lumo::TaskChain())
-      if (row.step->load() != row.*value) return false;
+  bool AllAt(lumo::TaskStep lumo::ChainRow::*value) {
+    for (lumo::Task* task : engine.chain())
+      if (task->step.load() != task->row().*value) return false;
     return true;
   }
 };
@@ -79,7 +77,7 @@ TEST_F(BossTest, TheTimerFiresAnEntryOnceInItsMinuteAndShowsTheClock) {
   EXPECT_EQ(console.Text("编辑框15"), "完成");
   EXPECT_EQ(console.Text("标签25"), "11");
   EXPECT_EQ(console.Text("标签26"), "0");
-  EXPECT_EQ(boss_step, 1);  // the loop looks for the BOSS list on a screen without it
+  EXPECT_EQ(routines->boss.boss_step, 1);  // the loop looks for the BOSS list on a screen without it
 }
 
 TEST_F(BossTest, EditsAreReadByTheirLeadingNumber) {
@@ -108,13 +106,13 @@ TEST_F(BossTest, EditsAreReadByTheirLeadingNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     SetEntry(1, c.checked, c.hour, c.minute);
     AdvanceTo(c.clockHour, c.clockMinute, 30);
     const size_t before = console.Lines().size();
     Check();
     EXPECT_EQ(console.Lines().size() - before, c.fires ? 1u : 0u);
-    EXPECT_EQ(boss_step, c.fires ? 1 : 0);
+    EXPECT_EQ(routines->boss.boss_step, c.fires ? 1 : 0);
     EXPECT_EQ(console.Text("编辑框14"), c.fires ? "完成" : c.hour);
     EXPECT_EQ(console.Text("标签25"), std::to_string(c.clockHour));
     EXPECT_EQ(console.Text("标签26"), std::to_string(c.clockMinute));
@@ -157,21 +155,21 @@ TEST_F(BossTest, EncouragementBuysTheChosenKindTheSetNumberOfTimes) {
   game.AddScreen("buffs").Picture("pic_boss_buff_diamond", 300, 200).Picture("pic_boss_buff_gift", 400, 200);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     console.SetChecked("单选框5", c.diamond);
     console.SetChecked("单选框6", c.gift);
     console.SetText("编辑框12", c.count);
     const int lines = Count("        鼓舞完毕");
-    boss_step = 2;
+    routines->boss.boss_step = 2;
     int calls = 0;
-    while (boss_step == 2 && calls < 20) {
+    while (routines->boss.boss_step == 2 && calls < 20) {
       ++calls;
-      Call(lumo::boss_inspire);
+      Call([&] { routines->boss.boss_inspire(); });
     }
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(boss_step, 3);
-    EXPECT_EQ(inspire_count, 0);
+    EXPECT_EQ(routines->boss.boss_step, 3);
+    EXPECT_EQ(routines->boss.inspire_count, 0);
     EXPECT_EQ(Count("        鼓舞完毕"), lines + 1);
     int diamond = 0, gift = 0;
     for (const MatchPoint& p : game.Clicks()) {
@@ -187,12 +185,12 @@ TEST_F(BossTest, AConfirmationIsClosedBeforeAnyPurchase) {
   game.AddScreen("confirm").Text("txt_ok_button", 0xFFFFFF, 500, 350).OnClick(490, 340, 20, 20, "buffs");
   game.AddScreen("buffs").Picture("pic_boss_buff_gift", 400, 200);
   console.SetText("编辑框12", "1");
-  boss_step = 2;
-  Call(lumo::boss_inspire);
-  EXPECT_EQ(inspire_count, 0);
+  routines->boss.boss_step = 2;
+  Call([&] { routines->boss.boss_inspire(); });
+  EXPECT_EQ(routines->boss.inspire_count, 0);
   EXPECT_EQ(game.Current(), "buffs");
-  Call(lumo::boss_inspire);
-  EXPECT_EQ(inspire_count, 1);
+  Call([&] { routines->boss.boss_inspire(); });
+  EXPECT_EQ(routines->boss.inspire_count, 1);
   ASSERT_EQ(game.Clicks().size(), 2u);
   EXPECT_EQ(game.Clicks()[1].x, 400);
 }
@@ -219,16 +217,16 @@ class BossFightTest : public BossTest {
 
 TEST_F(BossFightTest, AFightParksTheChainAndReleasesItWhenTheBattleIsOver) {
   StartLoop();
-  ASSERT_TRUE(AdvanceUntil([] { return boss_step == 2; }, 30000));
-  EXPECT_TRUE(AllAt(&lumo::TaskRow::parked));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->boss.boss_step == 2; }, 30000));
+  EXPECT_TRUE(AllAt(&lumo::ChainRow::parked));
   EXPECT_EQ(game.Current(), "scene");
-  ASSERT_TRUE(AdvanceUntil([] { return boss_step == 3; }, 30000));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->boss.boss_step == 3; }, 30000));
   Advance(5000);  // two fight calls
   game.Show("over");
-  ASSERT_TRUE(AdvanceUntil([] { return boss_step == 4; }, 30000));
-  EXPECT_TRUE(AllAt(&lumo::TaskRow::parked));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->boss.boss_step == 4; }, 30000));
+  EXPECT_TRUE(AllAt(&lumo::ChainRow::parked));
   ASSERT_TRUE(AdvanceUntil([this] { return runtime->LiveThreads() == 0; }, 30000));
-  EXPECT_TRUE(AllAt(&lumo::TaskRow::release));
+  EXPECT_TRUE(AllAt(&lumo::ChainRow::release));
   EXPECT_EQ(game.Current(), "city");
 
   std::vector<std::string> messages;
@@ -262,33 +260,33 @@ TEST_F(BossFightTest, AFightParksTheChainAndReleasesItWhenTheBattleIsOver) {
 
 TEST_F(BossFightTest, AStopDuringTheFightLeavesTheChainParkedUntilTheNextStart) {
   StartLoop();
-  ASSERT_TRUE(AdvanceUntil([] { return boss_step == 3; }, 30000));
-  engine.start_stop();  // stop
-  ASSERT_FALSE(engine.Running());
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->boss.boss_step == 3; }, 30000));
+  SetRunning(false);  // stop
+  ASSERT_FALSE(run.Running());
   game.Show("over");
   ASSERT_TRUE(AdvanceUntil([this] { return runtime->LiveThreads() == 0; }, 30000));
-  EXPECT_EQ(boss_step, 3);  // no fight call after the stop saw the end
-  EXPECT_TRUE(AllAt(&lumo::TaskRow::parked));
+  EXPECT_EQ(routines->boss.boss_step, 3);  // no fight call after the stop saw the end
+  EXPECT_TRUE(AllAt(&lumo::ChainRow::parked));
   Advance(60000);
-  EXPECT_TRUE(AllAt(&lumo::TaskRow::parked));
+  EXPECT_TRUE(AllAt(&lumo::ChainRow::parked));
 
   StartRun({"选择框2"});
-  EXPECT_EQ(lumo::build_step, 1);
+  EXPECT_EQ(routines->build.step, 1);
 }
 
 TEST_F(BossFightTest, AScheduleFiringDuringAFightStartsItOverBesideTheFirstLoop) {
   SetEntry(2, true, "20", "59");
   AdvanceTo(20, 58);
   StartLoop();
-  ASSERT_TRUE(AdvanceUntil([] { return boss_step == 3; }, 60000));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->boss.boss_step == 3; }, 60000));
   AdvanceTo(20, 59);
   Check();  // the second loop: the scene is entered again, the buffs bought again
-  EXPECT_EQ(boss_step, 1);
-  ASSERT_TRUE(AdvanceUntil([] { return boss_step == 3; }, 60000));
+  EXPECT_EQ(routines->boss.boss_step, 1);
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->boss.boss_step == 3; }, 60000));
   game.Show("over");
   ASSERT_TRUE(AdvanceUntil([this] { return runtime->LiveThreads() == 0; }, 60000));
-  EXPECT_EQ(boss_step, 4);
-  EXPECT_TRUE(AllAt(&lumo::TaskRow::release));
+  EXPECT_EQ(routines->boss.boss_step, 4);
+  EXPECT_TRUE(AllAt(&lumo::ChainRow::release));
   EXPECT_EQ(Count("        进入BOSS场景"), 2);
   EXPECT_EQ(Count("        BOSS战斗结束"), 1);
 }

@@ -8,7 +8,6 @@
 namespace lumo_test {
 namespace {
 
-using lumo::bounty_step;
 using lumo::KeyCode;
 
 constexpr int32_t kPurple = 0xF738A8;
@@ -68,11 +67,11 @@ TEST_F(BountyTest, AGatheringMissionFromTheCityMapToTheEndOfTheRound) {
       .Text("txt_bounty_title", kWhite, 300, 50)
       .Picture("pic_bounty_small_icon", 100, 100);
 
-  bounty_step = 1;
+  routines->bounty.step = 1;
   std::vector<int32_t> expected = {1, 1, 2, 2, 2, 2, 19, 8, 8, 8, 5, 5, 1, 1, 2, 2, 2};
   expected.insert(expected.end(), 16, 19);
-  EXPECT_EQ(PlayTask(kBountyTask, 100), expected);
-  EXPECT_EQ(bounty_step, EndOf(kBountyTask));
+  EXPECT_EQ(PlayTask(routines->bounty, 100), expected);
+  EXPECT_EQ(routines->bounty.step, lumo::BountyTask::kEnd);
   const Pts clicks = Points(game.Clicks());
   const Pts wanted = {
       {400, 300},                  // the hall's label
@@ -90,12 +89,12 @@ TEST_F(BountyTest, AGatheringMissionFromTheCityMapToTheEndOfTheRound) {
   EXPECT_EQ(clicks, wanted);
   EXPECT_EQ(game.Keys(), (std::vector<KeyCode>{kL, kL, lumo::kEsc}));
   EXPECT_EQ(Messages(), std::vector<std::string>{kRoundOver});
-  EXPECT_EQ(lumo::pick_tick, 0);
-  EXPECT_EQ(lumo::scan_miss, 0);
-  EXPECT_EQ(lumo::hall_miss, 0);
+  EXPECT_EQ(routines->bounty.pick_tick, 0);
+  EXPECT_EQ(routines->bounty.scan_miss, 0);
+  EXPECT_EQ(routines->bounty.hall_miss, 0);
 }
 
-// hall_miss counts the calls that see neither the title nor the label, keeps
+// routines->bounty.hall_miss counts the calls that see neither the title nor the label, keeps
 // counting over calls that click the label, warns at 2, gives up at 20, and
 // only the title clears it.
 TEST_F(BountyTest, HallMissesAddUpAcrossLabelClicksAndOnlyTheTitleClearsThem) {
@@ -109,30 +108,30 @@ TEST_F(BountyTest, HallMissesAddUpAcrossLabelClicksAndOnlyTheTitleClearsThem) {
   const char kWarn[] = "]没有扫描到悬赏大厅请玩家把悬赏大厅放到视野内";
   const char kGiveUp[] = "]悬赏大厅不在视野内_扫描停止";
 
-  bounty_step = 1;
+  routines->bounty.step = 1;
   const std::vector<Visit> cleared = {{"nothing", 1, 1}, {"label", 1, 1}, {"title", 0, 2}};
   for (const Visit& c : cleared) {
     game.Show(c.screen);
-    Call(lumo::bounty_open_hall);
-    EXPECT_EQ(lumo::hall_miss, c.miss) << c.screen;
-    EXPECT_EQ(bounty_step, c.step) << c.screen;
+    Call([&] { routines->bounty.bounty_open_hall(); });
+    EXPECT_EQ(routines->bounty.hall_miss, c.miss) << c.screen;
+    EXPECT_EQ(routines->bounty.step, c.step) << c.screen;
   }
   EXPECT_TRUE(Messages().empty());
 
-  bounty_step = 1;
+  routines->bounty.step = 1;
   game.ClearActions();
   int labelClicks = 0;
   for (int miss = 1; miss <= 20; ++miss) {
     game.Show("nothing");
-    Call(lumo::bounty_open_hall);
+    Call([&] { routines->bounty.bounty_open_hall(); });
     if (miss < 20) {
-      EXPECT_EQ(lumo::hall_miss, miss);
+      EXPECT_EQ(routines->bounty.hall_miss, miss);
       // A label clicked between two misses changes nothing.
       game.Show("label");
-      Call(lumo::bounty_open_hall);
+      Call([&] { routines->bounty.bounty_open_hall(); });
       ++labelClicks;
-      EXPECT_EQ(lumo::hall_miss, miss);
-      EXPECT_EQ(bounty_step, 1);
+      EXPECT_EQ(routines->bounty.hall_miss, miss);
+      EXPECT_EQ(routines->bounty.step, 1);
     }
     if (miss == 2) {
       // The warning of the second miss; the label click that follows it, at
@@ -140,8 +139,8 @@ TEST_F(BountyTest, HallMissesAddUpAcrossLabelClicksAndOnlyTheTitleClearsThem) {
       EXPECT_EQ(Messages(), (std::vector<std::string>{kWarn, kWarn}));
     }
   }
-  EXPECT_EQ(lumo::hall_miss, 0);
-  EXPECT_EQ(bounty_step, EndOf(kBountyTask));
+  EXPECT_EQ(routines->bounty.hall_miss, 0);
+  EXPECT_EQ(routines->bounty.step, lumo::BountyTask::kEnd);
   EXPECT_EQ(game.Clicks().size(), static_cast<size_t>(labelClicks));
   EXPECT_EQ(Messages(), (std::vector<std::string>{kWarn, kWarn, kGiveUp}));
 }
@@ -162,15 +161,15 @@ TEST_F(BountyTest, PurpleOnlyWhenDoPurpleIsSelected) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "purple only " << c.purpleOnly << ", colour " << std::hex
                                     << c.colour);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     console.SetChecked(kPurpleRadio, c.purpleOnly);
     const std::string name = std::to_string(c.purpleOnly) + std::to_string(c.colour);
     Only(name).Text("txt_bounty_astrology_master", c.colour, 200, 250);
-    bounty_step = 2;
-    Call(lumo::bounty_accept);
+    routines->bounty.step = 2;
+    Call([&] { routines->bounty.bounty_accept(); });
     EXPECT_EQ(Points(game.Clicks()), c.accepted ? (Pts{{645, 265}}) : Pts{});
-    EXPECT_EQ(bounty_step, 2);
+    EXPECT_EQ(routines->bounty.step, 2);
   }
 }
 
@@ -182,16 +181,16 @@ TEST_F(BountyTest, ScanOrdersAndConfirmationsOfStepTwo) {
       .Text("txt_bounty_hunter", kPurple, 100, 100)
       .Text("txt_bounty_synthesis_master", kPurple, 100, 140)
       .Text("txt_bounty_hunter", kPurple, 100, 400);
-  bounty_step = 2;
-  Call(lumo::bounty_accept);
-  Call(lumo::bounty_accept);
+  routines->bounty.step = 2;
+  Call([&] { routines->bounty.bounty_accept(); });
+  Call([&] { routines->bounty.bounty_accept(); });
   // Each call clicks the first hit of every kind, in the table's order.
   EXPECT_EQ(Points(game.Clicks()), (Pts{{545, 415}, {545, 155}, {545, 115}, {545, 155}}));
   // A list that never empties is accepted from on two calls only.
-  Call(lumo::bounty_accept);
+  Call([&] { routines->bounty.bounty_accept(); });
   EXPECT_EQ(game.Clicks().size(), 4u);
   EXPECT_EQ(game.Keys(), std::vector<KeyCode>{kL});
-  EXPECT_EQ(bounty_step, 19);
+  EXPECT_EQ(routines->bounty.step, 19);
 
   struct Case {
     const char* what;
@@ -204,9 +203,9 @@ TEST_F(BountyTest, ScanOrdersAndConfirmationsOfStepTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
-    lumo::pick_tick = 2;
-    bounty_step = 2;
+    ResetRoutines();
+    routines->bounty.pick_tick = 2;
+    routines->bounty.step = 2;
     game.ClearActions();
     // Two 确定: rings pick the first listed, top-down picks the upper.
     Only(std::string(c.what) + " ok")
@@ -216,13 +215,13 @@ TEST_F(BountyTest, ScanOrdersAndConfirmationsOfStepTwo) {
     Only(std::string(c.what) + " list").Picture("pic_bounty_small_icon", 100, 100);
     for (int call = 0; call < c.okCalls; ++call) {
       game.Show(std::string(c.what) + " ok");
-      Call(lumo::bounty_accept);
-      EXPECT_EQ(bounty_step, 2);
+      Call([&] { routines->bounty.bounty_accept(); });
+      EXPECT_EQ(routines->bounty.step, 2);
     }
     game.Show(std::string(c.what) + " list");
-    Call(lumo::bounty_accept);
-    EXPECT_EQ(bounty_step, 19);
-    EXPECT_EQ(lumo::pick_tick, 0);
+    Call([&] { routines->bounty.bounty_accept(); });
+    EXPECT_EQ(routines->bounty.step, 19);
+    EXPECT_EQ(routines->bounty.pick_tick, 0);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
     EXPECT_EQ(game.Keys(), std::vector<KeyCode>{kL});
     // L, then 600 ms while window events are processed, then the icon.
@@ -254,11 +253,11 @@ TEST_F(BountyTest, KeywordsAreRecognisedInPriorityOrder) {
     ScriptedScreen& screen = Only("keywords " + std::to_string(n++));
     int32_t y = 100;
     for (const char* name : c.shown) screen.Text(name, kWhite, 200, y += 50);
-    bounty_step = 19;
-    Call(lumo::bounty_identify);
-    EXPECT_EQ(bounty_step, c.step) << c.shown.front();
+    routines->bounty.step = 19;
+    Call([&] { routines->bounty.bounty_identify(); });
+    EXPECT_EQ(routines->bounty.step, c.step) << c.shown.front();
   }
-  EXPECT_EQ(lumo::scan_miss, 0);
+  EXPECT_EQ(routines->bounty.scan_miss, 0);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -276,30 +275,30 @@ TEST_F(BountyTest, TheSixteenthMissOfStepNineteenEndsTheRound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     const size_t linesBefore = Messages().size();
     ScriptedScreen& screen = Only(c.what);
     if (c.title) screen.Text("txt_bounty_title", kWhite, 300, 50);
     Only(std::string(c.what) + " mission").Text("txt_brass", kWhite, 200, 200);
-    bounty_step = 19;
+    routines->bounty.step = 19;
     for (int miss = 1; miss <= 15; ++miss) {
       game.Show(c.what);
-      Call(lumo::bounty_identify);
-      ASSERT_EQ(bounty_step, 19);
+      Call([&] { routines->bounty.bounty_identify(); });
+      ASSERT_EQ(routines->bounty.step, 19);
       if (miss == 10) {
         game.Show(std::string(c.what) + " mission");
-        Call(lumo::bounty_identify);
-        EXPECT_EQ(bounty_step, 9);
-        bounty_step = 19;
+        Call([&] { routines->bounty.bounty_identify(); });
+        EXPECT_EQ(routines->bounty.step, 9);
+        routines->bounty.step = 19;
       }
     }
-    EXPECT_EQ(lumo::scan_miss, 15);
+    EXPECT_EQ(routines->bounty.scan_miss, 15);
     EXPECT_EQ(Messages().size(), linesBefore);
     game.Show(c.what);
-    Call(lumo::bounty_identify);
-    EXPECT_EQ(bounty_step, EndOf(kBountyTask));
-    EXPECT_EQ(lumo::scan_miss, 0);
+    Call([&] { routines->bounty.bounty_identify(); });
+    EXPECT_EQ(routines->bounty.step, lumo::BountyTask::kEnd);
+    EXPECT_EQ(routines->bounty.scan_miss, 0);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
     EXPECT_EQ(game.Keys(), std::vector<KeyCode>{lumo::kEsc});
     const std::vector<std::string> messages = Messages();
@@ -333,10 +332,10 @@ TEST_F(BountyTest, MissionStepsGatherTheirOwnResource) {
     SCOPED_TRACE(testing::Message() << "step " << c.step << " " << c.item);
     game.ClearActions();
     Only("mission " + std::to_string(n++)).Text(c.item, c.colour, 500, 300);
-    bounty_step = c.step;
-    Call([&c](lumo::RoutineContext& context) { lumo::bounty_mission(context, c.step); });
+    routines->bounty.step = c.step;
+    Call([&] { routines->bounty.bounty_mission(c.step); });
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
-    EXPECT_EQ(bounty_step, c.step);
+    EXPECT_EQ(routines->bounty.step, c.step);
   }
 
   // Task list and 交 in one call, on the screen-sized region; gathering still
@@ -346,27 +345,27 @@ TEST_F(BountyTest, MissionStepsGatherTheirOwnResource) {
       .Text("txt_task_title", kWhite, 300, 40)
       .Text("txt_hand_in_char", lumo::kHandInGreen, 1100, 700)
       .Text("txt_brass_mine", kWhite, 200, 200);
-  bounty_step = 9;
-  Call([](lumo::RoutineContext& context) { lumo::bounty_mission(context, 9); });
+  routines->bounty.step = 9;
+  Call([&] { routines->bounty.bounty_mission(9); });
   EXPECT_EQ(Points(game.Clicks()), (Pts{{463, 532}, {1100, 700}, {200, 200}}));
-  EXPECT_EQ(bounty_step, 5);
+  EXPECT_EQ(routines->bounty.step, 5);
 }
 
 TEST_F(BountyTest, AstrologyTakesThreeFreeReadingsThenHandsIn) {
   Only("workshop").Text("txt_task_title", kWhite, 300, 40).Text("txt_free_available", kWhite, 400, 200);
-  bounty_step = 10;
+  routines->bounty.step = 10;
   for (int reading = 1; reading <= 3; ++reading) {
-    Call(lumo::bounty_astrology);
-    EXPECT_EQ(lumo::astro_tick, reading);
-    EXPECT_EQ(bounty_step, 10);
+    Call([&] { routines->bounty.bounty_astrology(); });
+    EXPECT_EQ(routines->bounty.astro_tick, reading);
+    EXPECT_EQ(routines->bounty.step, 10);
   }
-  Call(lumo::bounty_astrology);
-  EXPECT_EQ(lumo::astro_tick, 0);
-  EXPECT_EQ(bounty_step, 5);
+  Call([&] { routines->bounty.bounty_astrology(); });
+  EXPECT_EQ(routines->bounty.astro_tick, 0);
+  EXPECT_EQ(routines->bounty.step, 5);
   Only("closed");
-  bounty_step = 10;
-  Call(lumo::bounty_astrology);
-  EXPECT_EQ(bounty_step, 10);
+  routines->bounty.step = 10;
+  Call([&] { routines->bounty.bounty_astrology(); });
+  EXPECT_EQ(routines->bounty.step, 10);
   EXPECT_EQ(Points(game.Clicks()),
             (Pts{{300, 40}, {400, 341}, {300, 40}, {400, 341}, {300, 40}, {400, 341}, {300, 40}}));
   EXPECT_EQ(game.Keys(), (std::vector<KeyCode>{kH, kH}));
@@ -377,19 +376,19 @@ TEST_F(BountyTest, AstrologyTakesThreeFreeReadingsThenHandsIn) {
 TEST_F(BountyTest, SynthesisThroughTheBlacksmithAndAlwaysOutOnTheThirdConfirmCall) {
   Only("city").OnKey(kT, "smith");
   game.AddScreen("smith").Text("txt_blacksmith_title", kWhite, 500, 100);
-  bounty_step = 11;
-  Call(lumo::bounty_synthesis);
-  EXPECT_EQ(bounty_step, 11);
-  Call(lumo::bounty_synthesis);
-  EXPECT_EQ(bounty_step, 21);
-  Call(lumo::bounty_choose_stone);
-  EXPECT_EQ(bounty_step, 21);
+  routines->bounty.step = 11;
+  Call([&] { routines->bounty.bounty_synthesis(); });
+  EXPECT_EQ(routines->bounty.step, 11);
+  Call([&] { routines->bounty.bounty_synthesis(); });
+  EXPECT_EQ(routines->bounty.step, 21);
+  Call([&] { routines->bounty.bounty_choose_stone(); });
+  EXPECT_EQ(routines->bounty.step, 21);
   game.AddScreen("stones")
       .Text("txt_lucky_stone_level", kWhite, 300, 400)
       .Text("txt_lucky_stone_level", kWhite, 300, 300);
   game.Show("stones");
-  Call(lumo::bounty_choose_stone);  // rows top-down: the upper stone
-  EXPECT_EQ(bounty_step, 22);
+  Call([&] { routines->bounty.bounty_choose_stone(); });  // rows top-down: the upper stone
+  EXPECT_EQ(routines->bounty.step, 22);
   EXPECT_EQ(Points(game.Clicks()), (Pts{{451, 142}, {283, 430}, {300, 300}}));
   EXPECT_EQ(game.Keys(), std::vector<KeyCode>{kT});
 
@@ -410,12 +409,12 @@ TEST_F(BountyTest, SynthesisThroughTheBlacksmithAndAlwaysOutOnTheThirdConfirmCal
     for (const char* name : c.shown)
       screen.Text(name, kWhite, name == std::string("txt_ok_button") ? 400 : 500,
                   name == std::string("txt_ok_button") ? 450 : 100);
-    bounty_step = 22;
+    routines->bounty.step = 22;
     for (int call = 1; call <= 3; ++call) {
-      Call(lumo::bounty_confirm_smith);
-      EXPECT_EQ(bounty_step, call < 3 ? 22 : 5) << "call " << call;
+      Call([&] { routines->bounty.bounty_confirm_smith(); });
+      EXPECT_EQ(routines->bounty.step, call < 3 ? 22 : 5) << "call " << call;
     }
-    EXPECT_EQ(lumo::smith_tick, 0);
+    EXPECT_EQ(routines->bounty.smith_tick, 0);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
   }
 }
@@ -441,10 +440,10 @@ TEST_F(BountyTest, HandInAndReturnToTheHall) {
     SCOPED_TRACE(c.what);
     game.ClearActions();
     Only(c.what).items = c.shown;
-    bounty_step = 5;
-    Call(lumo::bounty_hand_in);
+    routines->bounty.step = 5;
+    Call([&] { routines->bounty.bounty_hand_in(); });
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
-    EXPECT_EQ(bounty_step, c.step);
+    EXPECT_EQ(routines->bounty.step, c.step);
   }
 }
 

@@ -58,23 +58,23 @@ class BrokenTemplateTest : public RoutineFixture, public ::testing::WithParamInt
 TEST_P(BrokenTemplateTest, IsNeverFoundWhileTheOtherTemplatesStillAre) {
   const StepCase& c = GetParam();
   game.Break(c.broken);
-  lumo::TaskChain()[static_cast<size_t>(c.task)].step->store(c.step);
-  const lumo::StepRoutine* routine = engine.routines().Find(c.task, c.step);
+  TaskAt(c.task).step.store(c.step);
+  const lumo::StepRoutine* routine = TaskAt(c.task).Routine(c.step);
   ASSERT_NE(routine, nullptr);
   Call([routine](lumo::RoutineContext&) { (*routine)(); });
-  EXPECT_EQ(lumo::TaskChain()[static_cast<size_t>(c.task)].step->load(), c.next);
+  EXPECT_EQ(TaskAt(c.task).step.load(), c.next);
   EXPECT_EQ(game.Clicks().size(), c.clicks);
 }
 
 const StepCase kBrokenCases[] = {
-    {"BuildQueueNotice", kBuildTask, 1, "txt_build_queue_waiting", EndOf(kBuildTask), 0},
+    {"BuildQueueNotice", kBuildTask, 1, "txt_build_queue_waiting", lumo::BuildTask::kEnd, 0},
     {"BuildPanelOpensTheLabelInstead", kBuildTask, 2, "txt_time_required", 2, 1},
-    {"LevyNotice", kTaxTask, 1, "txt_can_levy", EndOf(kTaxTask), 0},
+    {"LevyNotice", kTaxTask, 1, "txt_can_levy", lumo::TaxTask::kEnd, 0},
     {"LevyPanel", kTaxTask, 2, "txt_time_required", 3, 0},
-    {"LevyPanelClosing", kTaxTask, 3, "txt_time_required", EndOf(kTaxTask), 0},
-    {"TechQueueNotice", kTechTask, 8, "txt_tech_queue_waiting", EndOf(kTechTask), 0},
-    {"TechPanelClosing", kTechTask, 6, "txt_time_required", EndOf(kTechTask), 0},
-    {"ChallengeNotice", kArenaTask, 1, "txt_can_challenge", EndOf(kArenaTask), 0},
+    {"LevyPanelClosing", kTaxTask, 3, "txt_time_required", lumo::TaxTask::kEnd, 0},
+    {"TechQueueNotice", kTechTask, 8, "txt_tech_queue_waiting", lumo::TechTask::kEnd, 0},
+    {"TechPanelClosing", kTechTask, 6, "txt_time_required", lumo::TechTask::kEnd, 0},
+    {"ChallengeNotice", kArenaTask, 1, "txt_can_challenge", lumo::ArenaTask::kEnd, 0},
     {"ColosseumTitleNoDrag", kArenaTask, 2, "txt_colosseum_title", 3, 0},
     {"ColosseumTokenOnlyStripClicked", kArenaTask, 3, "pic_colosseum_token_icon", 3, 1},
     {"RecruitEntry", kRecruitTask, 1, "txt_recruit_entry", 3, 0},
@@ -109,24 +109,24 @@ TEST_P(GoneWindowTest, EveryStepFindsNothingAndTakesItsNotFoundCourse) {
     int32_t step, next;
   };
   const Case cases[] = {
-      {kBuildTask, 1, EndOf(kBuildTask)},     {kBuildTask, 2, 3},
-      {kBuildTask, 6, EndOf(kBuildTask)},     {kTaxTask, 1, EndOf(kTaxTask)},
-      {kTaxTask, 2, 3},                       {kTaxTask, 3, EndOf(kTaxTask)},
-      {kTechTask, 8, EndOf(kTechTask)},       {kTechTask, 1, 1},
-      {kTechTask, 6, EndOf(kTechTask)},       {kArenaTask, 1, EndOf(kArenaTask)},
+      {kBuildTask, 1, lumo::BuildTask::kEnd},     {kBuildTask, 2, 3},
+      {kBuildTask, 6, lumo::BuildTask::kEnd},     {kTaxTask, 1, lumo::TaxTask::kEnd},
+      {kTaxTask, 2, 3},                       {kTaxTask, 3, lumo::TaxTask::kEnd},
+      {kTechTask, 8, lumo::TechTask::kEnd},       {kTechTask, 1, 1},
+      {kTechTask, 6, lumo::TechTask::kEnd},       {kArenaTask, 1, lumo::ArenaTask::kEnd},
       {kArenaTask, 2, 3},                     {kArenaTask, 3, 3},
       {kRecruitTask, 1, 3},                   {kRecruitTask, 2, 2},
-      {kRecruitTask, 3, EndOf(kRecruitTask)}, {kFriendsTask, 1, 1},
+      {kRecruitTask, 3, lumo::RecruitTask::kEnd}, {kFriendsTask, 1, 1},
       {kFriendsTask, 2, 3},                   {kFriendsTask, 3, 4},
-      {kFriendsTask, 4, 7},                   {kFriendsTask, 7, EndOf(kFriendsTask)},
+      {kFriendsTask, 4, 7},                   {kFriendsTask, 7, lumo::FriendsTask::kEnd},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(lumo::TaskChain()[static_cast<size_t>(c.task)].stepName) + " " +
+    SCOPED_TRACE(std::string(TaskAt(c.task).row().stepName) + " " +
                  std::to_string(c.step));
-    ResetProcessState();
-    std::atomic<int32_t>& step = *lumo::TaskChain()[static_cast<size_t>(c.task)].step;
+    ResetRoutines();
+    std::atomic<int32_t>& step = TaskAt(c.task).step;
     step = c.step;
-    const lumo::StepRoutine* routine = engine.routines().Find(c.task, c.step);
+    const lumo::StepRoutine* routine = TaskAt(c.task).Routine(c.step);
     ASSERT_NE(routine, nullptr);
     Call([routine](lumo::RoutineContext&) { (*routine)(); });
     EXPECT_EQ(step, c.next);

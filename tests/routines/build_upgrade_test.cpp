@@ -7,7 +7,6 @@
 namespace lumo_test {
 namespace {
 
-using lumo::build_step;
 using lumo::ConsoleVariant;
 
 // The five buildings in visiting order with the offset of each panel's
@@ -50,9 +49,9 @@ class BuildTest : public RoutineFixture {
 
 TEST_F(BuildTest, FiveBuildingsAreOpenedThenUpgradedInTurn) {
   CityWithBuildings();
-  build_step = 1;
-  EXPECT_EQ(PlayTask(kBuildTask), (std::vector<int32_t>{1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}));
-  EXPECT_EQ(build_step, EndOf(kBuildTask));
+  routines->build.step = 1;
+  EXPECT_EQ(PlayTask(routines->build), (std::vector<int32_t>{1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}));
+  EXPECT_EQ(routines->build.step, lumo::BuildTask::kEnd);
 
   // Each building: its label, then its panel's upgrade button.
   std::vector<MatchPoint> expected;
@@ -102,14 +101,14 @@ TEST_F(BuildTest, OnlyTheGreenQueueNoticeStartsTheVisit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.AddScreen(c.what).Text(c.shown ? "txt_build_queue_waiting" : "nothing", c.colour, 500,
                                 100);
     game.Show(c.what);
     const size_t linesBefore = Messages().size();
-    build_step = 1;
-    Call(lumo::build_check_queue);
-    EXPECT_EQ(build_step, c.nextStep);
+    routines->build.step = 1;
+    Call([&] { routines->build.build_check_queue(); });
+    EXPECT_EQ(routines->build.step, c.nextStep);
     EXPECT_EQ(Messages().size() - linesBefore, c.nextStep == 2 ? 1u : 0u);
     EXPECT_TRUE(game.Actions().empty());
   }
@@ -122,9 +121,9 @@ TEST_F(BuildTest, AnOpenPanelIsUpgradedFirstWhateverBuildingItBelongsTo) {
       .Text("txt_interior_hall", 0xFFFFFF, 120, 420)
       .OnKey(lumo::kEsc, "city");
   game.AddScreen("city");
-  build_step = 2;
-  Call([](lumo::RoutineContext& c) { lumo::build_upgrade(c, 2); });
-  EXPECT_EQ(build_step, 3);
+  routines->build.step = 2;
+  Call([&] { routines->build.build_upgrade(2); });
+  EXPECT_EQ(routines->build.step, 3);
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0].x, 400 + 257);
@@ -155,17 +154,17 @@ class BuildVariantTest : public BuildTest,
 
 TEST_P(BuildVariantTest, EachCallCapturesOnceOnWin7AndNeverOnXp) {
   CityWithBuildings();
-  build_step = 1;
+  routines->build.step = 1;
   const int perCall = GetParam() == ConsoleVariant::Win7 ? 1 : 0;
   std::vector<int32_t> steps;
-  while (build_step != 7 && steps.size() < 20) {
-    const int32_t step = build_step;
+  while (routines->build.step != 7 && steps.size() < 20) {
+    const int32_t step = routines->build.step;
     steps.push_back(step);
     const int before = game.Captures();
     if (step == 1)
-      Call(lumo::build_check_queue);
+      Call([&] { routines->build.build_check_queue(); });
     else
-      Call([step](lumo::RoutineContext& c) { lumo::build_upgrade(c, step); });
+      Call([&] { routines->build.build_upgrade(step); });
     EXPECT_EQ(game.Captures() - before, perCall) << "step " << step;
   }
   // Both consoles see the same screens and take the same course.

@@ -15,7 +15,6 @@
 namespace lumo_test {
 
 using lumo::ConsoleVariant;
-using lumo::field_step;
 
 namespace {
 
@@ -65,10 +64,10 @@ class FieldHuntTest : public RoutineFixture {
   // steps of the calls made.
   std::vector<int32_t> PlayUntil(int32_t until, int maxCalls = 40) {
     std::vector<int32_t> steps;
-    for (int i = 0; i < maxCalls && field_step != until; ++i) {
-      const lumo::StepRoutine* routine = engine.routines().Find(kFieldTask, field_step);
+    for (int i = 0; i < maxCalls && routines->field.step != until; ++i) {
+      const lumo::StepRoutine* routine = TaskAt(kFieldTask).Routine(routines->field.step);
       if (routine == nullptr) break;
-      steps.push_back(field_step);
+      steps.push_back(routines->field.step);
       Call([routine](lumo::RoutineContext&) { (*routine)(); });
     }
     return steps;
@@ -82,7 +81,7 @@ class FieldHuntTest : public RoutineFixture {
 
 TEST_F(FieldHuntTest, ASweepLapIsTwentyEightDragsLeftARowChangeTwentySixRightAndARowChange) {
   game.AddScreen("map");
-  field_step = 5;
+  routines->field.step = 5;
   std::vector<int32_t> expected;
   // 28 drags, then the call at tick 28 turns to the row change (12 calls);
   // 26 drags, then the call at tick 55 turns again.
@@ -90,17 +89,17 @@ TEST_F(FieldHuntTest, ASweepLapIsTwentyEightDragsLeftARowChangeTwentySixRightAnd
   expected.insert(expected.end(), 12, 6);
   expected.insert(expected.end(), 27, 5);
   expected.insert(expected.end(), 12, 6);
-  EXPECT_EQ(PlayTask(kFieldTask, 80), expected);
-  EXPECT_EQ(field_step, 5);
-  EXPECT_EQ(lumo::sweep_tick, 0);
-  EXPECT_EQ(lumo::row_index, 2);
+  EXPECT_EQ(PlayTask(routines->field, 80), expected);
+  EXPECT_EQ(routines->field.step, 5);
+  EXPECT_EQ(routines->field.sweep_tick, 0);
+  EXPECT_EQ(routines->field.row_index, 2);
   EXPECT_EQ(Script(game.Actions()), SweepLap(40, 40));
 
   // The next lap starts leftwards at tick 1.
   game.ClearActions();
-  PlayTask(kFieldTask, 1);
+  PlayTask(routines->field, 1);
   EXPECT_EQ(Script(game.Actions()), std::vector<std::string>{kLeftDrag});
-  EXPECT_EQ(lumo::sweep_tick, 1);
+  EXPECT_EQ(routines->field.sweep_tick, 1);
 }
 
 TEST_F(FieldHuntTest, ARowChangeIsTwelvePressesOfTheRowsArrowAndTheMarkersTurnIt) {
@@ -124,18 +123,18 @@ TEST_F(FieldHuntTest, ARowChangeIsTwelvePressesOfTheRowsArrowAndTheMarkersTurnIt
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     ScriptedScreen& screen = game.AddScreen(c.what);
     if (c.marker) screen.Picture(c.marker, 40, 580);
     game.Show(c.what);
     const size_t lines = Messages().size();
-    lumo::row_index = c.row;
-    field_step = 6;
-    EXPECT_EQ(PlayTask(kFieldTask, 12), std::vector<int32_t>(12, 6));
-    EXPECT_EQ(field_step, 5);
-    EXPECT_EQ(lumo::row_index, c.rowAfter);
-    EXPECT_EQ(lumo::row_press, 0);
+    routines->field.row_index = c.row;
+    routines->field.step = 6;
+    EXPECT_EQ(PlayTask(routines->field, 12), std::vector<int32_t>(12, 6));
+    EXPECT_EQ(routines->field.step, 5);
+    EXPECT_EQ(routines->field.row_index, c.rowAfter);
+    EXPECT_EQ(routines->field.row_press, 0);
     EXPECT_EQ(Script(game.Actions()), Repeat("key " + std::to_string(c.key), c.key ? 12 : 0));
     EXPECT_EQ(NewMessages(lines), Repeat(c.line ? c.line : "", c.line ? 12 : 0));
   }
@@ -161,13 +160,13 @@ TEST_F(FieldHuntTest, TheScanNeverSeesUnderTheMapControls) {
     const std::string what = std::string(c.name) + " at " + std::to_string(c.x) + ", " +
                              std::to_string(c.y) + " in " + std::to_string(c.colour);
     SCOPED_TRACE(what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     game.AddScreen(what).Text(c.name, c.colour, c.x, c.y);
     game.Show(what);
-    field_step = 5;
-    Call(lumo::field_scan);
-    EXPECT_EQ(field_step, c.next);
+    routines->field.step = 5;
+    Call([&] { routines->field.field_scan(); });
+    EXPECT_EQ(routines->field.step, c.next);
     EXPECT_EQ(Script(game.Actions()), Repeat(kLeftDrag, c.next == 5 ? 1 : 0));
   }
 }
@@ -185,20 +184,20 @@ TEST_F(FieldHuntTest, ChestsAreLookedForAndClickedOnlyWithDaBaoXiang) {
   game.AddScreen("chest").Text("txt_treasure_char", kYellow, 300, 200);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     console.SetChecked(kChests, c.radio == kChests);
     console.SetChecked(kNoChests, c.radio == kNoChests);
     const size_t lines = Messages().size();
-    field_step = 5;
-    Call(lumo::field_scan);
-    EXPECT_EQ(field_step, c.chests ? 7 : 5);
+    routines->field.step = 5;
+    Call([&] { routines->field.field_scan(); });
+    EXPECT_EQ(routines->field.step, c.chests ? 7 : 5);
     EXPECT_EQ(NewMessages(lines), Repeat("]发现野外宝箱", c.chests ? 1 : 0));
 
     // Approach tries 1 to 3: the chest is clicked from the second try on.
     game.ClearActions();
-    field_step = 7;
-    for (int call = 0; call < 3; ++call) Call(lumo::field_approach);
+    routines->field.step = 7;
+    for (int call = 0; call < 3; ++call) Call([&] { routines->field.field_approach(); });
     EXPECT_EQ(Script(game.Actions()), Repeat("click (300, 200)", c.chests ? 2 : 0));
   }
 }
@@ -208,31 +207,31 @@ TEST_F(FieldHuntTest, TheApproachClicksBelowTheNameByTryUntilTheMarkerShows) {
   game.AddScreen("marked")
       .Text("txt_possessive_char", kRed, 400, 300)
       .Picture("pic_monster_marker", 410, 260);
-  field_step = 7;
-  for (int call = 0; call < 8; ++call) Call(lumo::field_approach);
+  routines->field.step = 7;
+  for (int call = 0; call < 8; ++call) Call([&] { routines->field.field_approach(); });
   std::vector<std::string> expected = {"click (414, 395)", "click (414, 340)"};
   Append(expected, Repeat("click (414, 360)", 5));
   expected.push_back("key 40");  // the seventh try; the tries start again
   expected.push_back("click (414, 395)");
   EXPECT_EQ(Script(game.Actions()), expected);
-  EXPECT_EQ(lumo::approach_tries, 1);
-  EXPECT_EQ(lumo::approach_miss, 0);
+  EXPECT_EQ(routines->field.approach_tries, 1);
+  EXPECT_EQ(routines->field.approach_miss, 0);
 
   game.Show("marked");
-  Call(lumo::field_approach);
-  EXPECT_EQ(field_step, 8);
-  EXPECT_EQ(lumo::approach_tries, 0);
+  Call([&] { routines->field.field_approach(); });
+  EXPECT_EQ(routines->field.step, 8);
+  EXPECT_EQ(routines->field.approach_tries, 0);
   EXPECT_EQ(Messages(), std::vector<std::string>{"]确定怪物坐标"});
 }
 
 TEST_F(FieldHuntTest, TenApproachesWithoutAMonsterNameResumeTheSweep) {
   game.AddScreen("empty");
-  field_step = 7;
-  for (int call = 1; call <= 9; ++call) Call(lumo::field_approach);
-  EXPECT_EQ(field_step, 7);
-  Call(lumo::field_approach);
-  EXPECT_EQ(field_step, 5);
-  EXPECT_EQ(lumo::approach_miss, 0);
+  routines->field.step = 7;
+  for (int call = 1; call <= 9; ++call) Call([&] { routines->field.field_approach(); });
+  EXPECT_EQ(routines->field.step, 7);
+  Call([&] { routines->field.field_approach(); });
+  EXPECT_EQ(routines->field.step, 5);
+  EXPECT_EQ(routines->field.approach_miss, 0);
   EXPECT_EQ(Script(game.Actions()), std::vector<std::string>{"key 40"});
 }
 
@@ -244,15 +243,15 @@ TEST_F(FieldHuntTest, EachAttackCountsOnTheLabelWhateverTheLabelShowed) {
       .OnClick(490, 290, 20, 20, "battle");
   game.AddScreen("battle").Picture("pic_field_left_arrow", 40, 300).OnClick(30, 290, 20, 20, "calm");
   game.AddScreen("calm").Picture("pic_hero_button_b", 950, 560);
-  // The first battle waits five calls; battle_tick is not cleared when the
+  // The first battle waits five calls; routines->field.battle_tick is not cleared when the
   // hunt goes on, so later battles end on their second call.
   const std::vector<int32_t> battles[] = {{8, 9, 9, 9, 9, 9}, {8, 9, 9}, {8, 9, 9}};
   for (const std::vector<int32_t>& battle : battles) {
     game.Show("target");
-    field_step = 8;
+    routines->field.step = 8;
     EXPECT_EQ(PlayUntil(5), battle);
   }
-  EXPECT_EQ(lumo::kill_count, 3);
+  EXPECT_EQ(routines->field.kill_count, 3);
   EXPECT_EQ(console.Text(kCountLabel), "3");
   EXPECT_EQ(Messages(), Repeat("]攻击怪物*1", 3));
   std::vector<std::string> oneBattle = {"click (500, 300)", "click (40, 300)"};
@@ -263,27 +262,27 @@ TEST_F(FieldHuntTest, EachAttackCountsOnTheLabelWhateverTheLabelShowed) {
 
 TEST_F(FieldHuntTest, WithoutHeroButtonsTheBattleWaitStartsAgain) {
   game.AddScreen("fog");
-  field_step = 9;
-  for (int call = 1; call <= 4; ++call) Call(lumo::field_battle);
-  EXPECT_EQ(lumo::battle_tick, 4);
-  Call(lumo::field_battle);
-  EXPECT_EQ(lumo::battle_tick, 0);
-  EXPECT_EQ(field_step, 9);
+  routines->field.step = 9;
+  for (int call = 1; call <= 4; ++call) Call([&] { routines->field.field_battle(); });
+  EXPECT_EQ(routines->field.battle_tick, 4);
+  Call([&] { routines->field.field_battle(); });
+  EXPECT_EQ(routines->field.battle_tick, 0);
+  EXPECT_EQ(routines->field.step, 9);
 }
 
 TEST_F(FieldHuntTest, TwentyAttackCallsWithoutTheMarkerGoBackToTheApproach) {
   game.AddScreen("marker").Picture("pic_monster_marker", 480, 260);
   game.AddScreen("nothing");
-  field_step = 8;
-  for (int call = 0; call < 30; ++call) Call(lumo::field_attack);
-  EXPECT_EQ(lumo::attack_miss, 0);
-  EXPECT_EQ(field_step, 8);
+  routines->field.step = 8;
+  for (int call = 0; call < 30; ++call) Call([&] { routines->field.field_attack(); });
+  EXPECT_EQ(routines->field.attack_miss, 0);
+  EXPECT_EQ(routines->field.step, 8);
   game.Show("nothing");
-  for (int call = 1; call <= 19; ++call) Call(lumo::field_attack);
-  EXPECT_EQ(field_step, 8);
-  Call(lumo::field_attack);
-  EXPECT_EQ(field_step, 7);
-  EXPECT_EQ(lumo::attack_miss, 0);
+  for (int call = 1; call <= 19; ++call) Call([&] { routines->field.field_attack(); });
+  EXPECT_EQ(routines->field.step, 8);
+  Call([&] { routines->field.field_attack(); });
+  EXPECT_EQ(routines->field.step, 7);
+  EXPECT_EQ(routines->field.attack_miss, 0);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -291,9 +290,9 @@ TEST_F(FieldHuntTest, ClosingStopsTheReturnTimerThenQUntilTheDialogIsConfirmed) 
   game.AddScreen("map").OnKey(lumo::kKeyQ, "dialog");
   game.AddScreen("dialog").Text("txt_confirm_do_you", 0xFFFFFF, 500, 300);
   console.SetTimerPeriod(lumo::ConsoleTimer::ReturnToCity, 10000);
-  field_step = 13;
-  EXPECT_EQ(PlayTask(kFieldTask), (std::vector<int32_t>{13, 13, 13, 13, 14, 14}));
-  EXPECT_EQ(field_step, EndOf(kFieldTask));
+  routines->field.step = 13;
+  EXPECT_EQ(PlayTask(routines->field), (std::vector<int32_t>{13, 13, 13, 13, 14, 14}));
+  EXPECT_EQ(routines->field.step, lumo::FieldTask::kEnd);
   EXPECT_EQ(console.TimerPeriod(lumo::ConsoleTimer::ReturnToCity), 0u);
   EXPECT_EQ(Script(game.Actions()),
             (std::vector<std::string>{"key 27", "key 27", "key 27", "key 81", "click (477, 353)"}));
@@ -311,13 +310,13 @@ class FieldHuntWin7Test : public FieldHuntTest {
 TEST_F(FieldHuntWin7Test, TheReturnReadsTheDialogFromOneCaptureOfTheCall) {
   game.AddScreen("map").OnKey(lumo::kKeyQ, "dialog");
   game.AddScreen("dialog").Text("txt_confirm_do_you", 0xFFFFFF, 500, 300);
-  field_step = 14;
-  Call(lumo::field_return);
+  routines->field.step = 14;
+  Call([&] { routines->field.field_return(); });
   EXPECT_EQ(game.Captures(), 1);
-  EXPECT_EQ(field_step, 14);
-  Call(lumo::field_return);
+  EXPECT_EQ(routines->field.step, 14);
+  Call([&] { routines->field.field_return(); });
   EXPECT_EQ(game.Captures(), 2);
-  EXPECT_EQ(field_step, EndOf(kFieldTask));
+  EXPECT_EQ(routines->field.step, lumo::FieldTask::kEnd);
   EXPECT_EQ(Script(game.Actions()), (std::vector<std::string>{"key 81", "click (477, 353)"}));
 }
 
@@ -326,11 +325,13 @@ struct ClockedAssistant {
   explicit ClockedAssistant(lumo::LocalTime start)
       : runtime(std::make_unique<lumo::VirtualRuntime>(start)),
         console(*runtime),
+        options(console),
         game(*runtime),
         speaker(*runtime),
-        context{game, console, *runtime, speaker},
-        engine(console, *runtime, services) {
-    lumo::PlugRoutines(engine, context);
+        context{game, console, options, *runtime, speaker},
+        engine(console, options, *runtime, services),
+        routines(context, engine) {
+    lumo::PlugRoutines(engine, routines);
     console.onTick = [this](lumo::ConsoleTimer t) { engine.OnTimerTick(t); };
   }
   // Unwinds every sleeping thread while what it refers to still exists.
@@ -338,11 +339,13 @@ struct ClockedAssistant {
 
   std::unique_ptr<lumo::VirtualRuntime> runtime;
   lumo::ConsoleModel console;
+  lumo::ConsoleOptions options;
   ScriptedGame game;
   CountingSpeaker speaker;
   lumo::RoutineContext context;
   NoServices services;
   lumo::TaskEngine engine;
+  lumo::Routines routines;
 };
 
 TEST(ReturnTimer, TheHuntEndsAtTheNextMinuteThatTheComboChooses) {
@@ -362,14 +365,13 @@ TEST(ReturnTimer, TheHuntEndsAtTheNextMinuteThatTheComboChooses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
     ClockedAssistant a(lumo::LocalTime{2026, 3, 2, 10, c.startMinute, 0});
     a.console.SetComboIndex(kReturnCombo, c.combo);
-    field_step = 5;
+    a.routines.field.step = 5;
     // As the hand-over into the hunt arms it.
     a.console.SetTimerPeriod(lumo::ConsoleTimer::ReturnToCity, 10000);
-    for (int i = 0; i < 2 * 3600 && field_step != 13; ++i) a.runtime->RunFor(1000);
-    ASSERT_EQ(field_step, 13);
+    for (int i = 0; i < 2 * 3600 && a.routines.field.step != 13; ++i) a.runtime->RunFor(1000);
+    ASSERT_EQ(a.routines.field.step, 13);
     const lumo::LocalTime now = a.runtime->LocalNow();
     EXPECT_EQ(now.hour * 60 + now.minute, c.endHour * 60 + c.endMinute);
     EXPECT_LT(now.second, 11);
@@ -386,11 +388,12 @@ TEST_F(FieldHuntTest, AWindowSmallerThanTheScanRegionSeesNothingThere) {
   small.AddScreen("map")
       .Text("txt_attack", 0xFFFFFF, 20, 20)
       .Text("txt_possessive_char", kRed, 10, 10);
-  lumo::RoutineContext smallContext{small, console, *runtime, speaker};
-  field_step = 5;
-  Call([&smallContext](lumo::RoutineContext&) { lumo::field_scan(smallContext); });
-  EXPECT_EQ(field_step, 5);
-  EXPECT_EQ(lumo::sweep_tick, 1);
+  lumo::RoutineContext smallContext{small, console, options, *runtime, speaker};
+  lumo::FieldTask field(smallContext);
+  field.step = 5;
+  Call([&] { field.field_scan(); });
+  EXPECT_EQ(field.step, 5);
+  EXPECT_EQ(field.sweep_tick, 1);
   EXPECT_EQ(Script(small.Actions()), std::vector<std::string>{"drag (-125, 371) -> (100, 371)"});
 }
 

@@ -7,8 +7,6 @@
 namespace lumo_test {
 namespace {
 
-using lumo::friends_step;
-using lumo::friends_tick;
 
 bool SamePoint(MatchPoint a, MatchPoint b) { return a.x == b.x && a.y == b.y; }
 
@@ -55,10 +53,10 @@ TEST_F(FriendsTest, RequestsAcceptedTasksHandedInAndRewardTabsCleared) {
   game.AddScreen("rewards-b").Picture("pic_beige_tab_b", 300, 150).OnClick(290, 140, 20, 20, "done");
   game.AddScreen("done");
 
-  friends_step = 1;
-  EXPECT_EQ(PlayTask(kFriendsTask), (std::vector<int32_t>{1, 2, 3, 3, 3, 4, 7, 7, 7}));
-  EXPECT_EQ(friends_step, EndOf(kFriendsTask));
-  EXPECT_EQ(friends_tick, 0);
+  routines->friends.step = 1;
+  EXPECT_EQ(PlayTask(routines->friends), (std::vector<int32_t>{1, 2, 3, 3, 3, 4, 7, 7, 7}));
+  EXPECT_EQ(routines->friends.step, lumo::FriendsTask::kEnd);
+  EXPECT_EQ(routines->friends.friends_tick, 0);
   EXPECT_EQ(game.Current(), "done");
 
   const MatchPoint expected[] = {{50, 560},  {600, 450},  {850, 260},  {850, 200},
@@ -81,20 +79,20 @@ TEST_F(FriendsTest, RequestsAcceptedTasksHandedInAndRewardTabsCleared) {
 TEST_F(FriendsTest, AcceptAndDailyStepsPressEscAfterTheirWaitEvenWithNothingShown) {
   struct Case {
     const char* what;
-    std::function<void(lumo::RoutineContext&)> routine;
+    std::function<void()> routine;
     int32_t step, next, waitMs;
   };
   const Case cases[] = {
-      {"no 全部同意", lumo::friends_accept, 2, 3, 500},
-      {"no task window", lumo::friends_daily_task, 4, 7, 800},
+      {"no 全部同意", [&] { routines->friends.friends_accept(); }, 2, 3, 500},
+      {"no task window", [&] { routines->friends.friends_daily_task(); }, 4, 7, 800},
   };
   game.AddScreen("empty");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game.ClearActions();
-    friends_step = c.step;
+    routines->friends.step = c.step;
     Call(c.routine);
-    EXPECT_EQ(friends_step, c.next);
+    EXPECT_EQ(routines->friends.step, c.next);
     EXPECT_TRUE(game.Clicks().empty());
     const std::vector<EscAfterSleep> escapes = Escapes();
     ASSERT_EQ(escapes.size(), 1u);
@@ -120,9 +118,9 @@ TEST_F(FriendsTest, OnlyAHandInMarkInItsOwnGreenIsClicked) {
     game.ClearActions();
     game.AddScreen(c.what).Text("txt_hand_in_char", c.colour, 850, 200);
     game.Show(c.what);
-    friends_step = 3;
-    Call(lumo::friends_hand_in);
-    EXPECT_EQ(friends_step, c.clicked ? 3 : 4);
+    routines->friends.step = 3;
+    Call([&] { routines->friends.friends_hand_in(); });
+    EXPECT_EQ(routines->friends.step, c.clicked ? 3 : 4);
     EXPECT_EQ(game.Clicks().size(), c.clicked ? 1u : 0u);
   }
 }
@@ -135,11 +133,11 @@ TEST_F(FriendsTest, AMissingFriendButtonIsGivenUpOnTheSixthCallThenOnTheSecondOf
   const std::vector<After> firstPass = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {3, 4}};
   const std::vector<After> laterPass = {{1, 5}, {3, 4}};
   for (int pass = 1; pass <= 3; ++pass) {
-    friends_step = 1;
+    routines->friends.step = 1;
     for (const After& after : pass == 1 ? firstPass : laterPass) {
-      Call(lumo::friends_open);
-      EXPECT_EQ(friends_step, after.step) << "pass " << pass;
-      EXPECT_EQ(friends_tick, after.tick) << "pass " << pass;
+      Call([&] { routines->friends.friends_open(); });
+      EXPECT_EQ(routines->friends.step, after.step) << "pass " << pass;
+      EXPECT_EQ(routines->friends.friends_tick, after.tick) << "pass " << pass;
     }
   }
   EXPECT_TRUE(game.Actions().empty());
@@ -148,13 +146,13 @@ TEST_F(FriendsTest, AMissingFriendButtonIsGivenUpOnTheSixthCallThenOnTheSecondOf
 TEST_F(FriendsTest, AButtonFoundOnTheGiveUpCallStillOpensTheFriendList) {
   game.AddScreen("empty");
   game.AddScreen("city").Picture("pic_friend_button", 50, 560);
-  friends_step = 1;
-  for (int i = 0; i < 5; ++i) Call(lumo::friends_open);
-  ASSERT_EQ(friends_tick, 5);
+  routines->friends.step = 1;
+  for (int i = 0; i < 5; ++i) Call([&] { routines->friends.friends_open(); });
+  ASSERT_EQ(routines->friends.friends_tick, 5);
   game.Show("city");
-  Call(lumo::friends_open);
-  EXPECT_EQ(friends_step, 2);
-  EXPECT_EQ(friends_tick, 0);
+  Call([&] { routines->friends.friends_open(); });
+  EXPECT_EQ(routines->friends.step, 2);
+  EXPECT_EQ(routines->friends.friends_tick, 0);
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_TRUE(SamePoint(clicks[0], MatchPoint{50, 560}));

@@ -113,40 +113,41 @@ TEST_F(GiveUpSnapshotTest, OnePicturePerKindPerTenMinutes) {
 // Each give-up point on a game that never shows what the step waits for:
 // no picture before the call that gives up, exactly one in it.
 TEST_F(GiveUpSnapshotTest, EveryGiveUpPointTakesOnePictureInTheCallThatGivesUp) {
-  using Routine = std::function<void(lumo::RoutineContext&)>;
+  using Routine = std::function<void()>;
   struct Case {
     GiveUp kind;
-    std::atomic<int32_t>& step;
+    int task;  // its position in the chain
     int32_t from;
     Routine routine;
     const char* shown;  // a text on the screen, or none
   };
   const Case cases[] = {
-      {GiveUp::kArenaWatchdog, lumo::arena_step, 3, lumo::arena_fight, "txt_colosseum_title"},
-      {GiveUp::kBountyHallNotInView, lumo::bounty_step, 1, lumo::bounty_open_hall, nullptr},
-      {GiveUp::kBountyRoundOver, lumo::bounty_step, 19, lumo::bounty_identify, nullptr},
-      {GiveUp::kFriendButtonMissed, lumo::friends_step, 1, lumo::friends_open, nullptr},
-      {GiveUp::kMazeLastClosing, lumo::maze_step, 8, lumo::maze_close_windows, nullptr},
-      {GiveUp::kGoldMineMissed, lumo::gold_step, 7, lumo::gold_check_mine, nullptr},
-      {GiveUp::kHuntApproachMissed, lumo::field_step, 7, lumo::field_approach, nullptr},
-      {GiveUp::kHuntAttackMissed, lumo::field_step, 8, lumo::field_attack, nullptr},
+      {GiveUp::kArenaWatchdog, kArenaTask, 3, [&] { routines->arena.arena_fight(); }, "txt_colosseum_title"},
+      {GiveUp::kBountyHallNotInView, kBountyTask, 1, [&] { routines->bounty.bounty_open_hall(); }, nullptr},
+      {GiveUp::kBountyRoundOver, kBountyTask, 19, [&] { routines->bounty.bounty_identify(); }, nullptr},
+      {GiveUp::kFriendButtonMissed, kFriendsTask, 1, [&] { routines->friends.friends_open(); }, nullptr},
+      {GiveUp::kMazeLastClosing, kMazeTask, 8, [&] { routines->maze.maze_close_windows(); }, nullptr},
+      {GiveUp::kGoldMineMissed, kGoldTask, 7, [&] { routines->gold.gold_check_mine(); }, nullptr},
+      {GiveUp::kHuntApproachMissed, kFieldTask, 7, [&] { routines->field.field_approach(); }, nullptr},
+      {GiveUp::kHuntAttackMissed, kFieldTask, 8, [&] { routines->field.field_attack(); }, nullptr},
   };
   for (const Case& c : cases) {
     const std::string key = lumo::GiveUpKey(c.kind);
     SCOPED_TRACE(key);
-    ResetProcessState();
+    ResetRoutines();
     ScriptedScreen& screen = game.AddScreen(key);
     if (c.shown) screen.Text(c.shown, 0xFFFFFF, 300, 50);
     game.Show(key);
     const size_t before = camera.Names().size();
-    c.step = c.from;
+    std::atomic<int32_t>& step = TaskAt(c.task).step;
+    step = c.from;
     int calls = 0;
-    while (c.step == c.from && calls < 100) {
+    while (step == c.from && calls < 100) {
       ASSERT_EQ(camera.Names().size(), before) << "a picture before the give-up, call " << calls;
       Call(c.routine);
       ++calls;
     }
-    ASSERT_NE(c.step.load(), c.from) << "never gave up";
+    ASSERT_NE(step.load(), c.from) << "never gave up";
     const std::vector<std::string> names = camera.Names();
     ASSERT_EQ(names.size(), before + 1);
     EXPECT_EQ(names.back().substr(16), key);

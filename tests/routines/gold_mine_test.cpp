@@ -11,9 +11,6 @@
 namespace lumo_test {
 namespace {
 
-using lumo::gold_step;
-using lumo::leg_tick;
-using lumo::mine_miss;
 
 constexpr int32_t kYellow = lumo::kMapYellow;
 
@@ -21,12 +18,12 @@ class GoldMineTest : public RoutineFixture {};
 
 TEST_F(GoldMineTest, TheSquareIsSixDragsPerLegAndOneCallThatTurns) {
   game.AddScreen("map");
-  gold_step = 3;
-  const std::vector<int32_t> steps = PlayTask(kGoldTask, 28);
+  routines->gold.step = 3;
+  const std::vector<int32_t> steps = PlayTask(routines->gold, 28);
   std::vector<int32_t> expected;
   for (int32_t leg = 3; leg <= 6; ++leg) expected.insert(expected.end(), 7, leg);
   EXPECT_EQ(steps, expected);
-  EXPECT_EQ(gold_step, 3);
+  EXPECT_EQ(routines->gold.step, 3);
 
   // In a 1000 x 600 window: down (613, 157) -> (613, 515), right (100, 323)
   // -> (795, 323), and back.
@@ -36,7 +33,7 @@ TEST_F(GoldMineTest, TheSquareIsSixDragsPerLegAndOneCallThatTurns) {
   for (const std::string& leg : legs) want.insert(want.end(), 6, leg);
   for (const Drag& d : Drags(game.Actions())) got.push_back(Text(d));
   EXPECT_EQ(got, want);
-  for (const auto& ticks : leg_tick) EXPECT_EQ(ticks, 0);
+  for (const auto& ticks : routines->gold.leg_tick) EXPECT_EQ(ticks, 0);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -51,16 +48,16 @@ TEST_F(GoldMineTest, TheScanSeesOnlyAboveTheBottomBarAndLeftOfTheLastColumn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     const std::string name = "mine " + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
                              std::to_string(c.colour);
     game.AddScreen(name).Text("txt_gold_mine", c.colour, c.x, c.y);
     game.Show(name);
-    gold_step = 3;
-    Call([](lumo::RoutineContext& context) { lumo::gold_scan(context, 3); });
-    EXPECT_EQ(gold_step, c.found ? 7 : 3);
-    EXPECT_EQ(leg_tick[lumo::kLegDown], c.found ? 0 : 1);
+    routines->gold.step = 3;
+    Call([&] { routines->gold.gold_scan(3); });
+    EXPECT_EQ(routines->gold.step, c.found ? 7 : 3);
+    EXPECT_EQ(routines->gold.leg_tick[lumo::kLegDown], c.found ? 0 : 1);
     EXPECT_EQ(game.Actions().size(), c.found ? 0u : 4u);  // one drag when not seen
   }
 }
@@ -73,23 +70,23 @@ TEST_F(GoldMineTest, AMineClearsOnlyTheCountOfItsLegAndTheScanResumesDownwards) 
   game.AddScreen("map");
   for (int leg = lumo::kLegDown; leg < lumo::kGoldLegs; ++leg) {
     SCOPED_TRACE("leg " + std::to_string(leg));
-    ResetProcessState();
+    ResetRoutines();
     game.Show("mine");
-    for (int i = 0; i < lumo::kGoldLegs; ++i) leg_tick[i] = i + 2;
-    gold_step = 3 + leg;
+    for (int i = 0; i < lumo::kGoldLegs; ++i) routines->gold.leg_tick[i] = i + 2;
+    routines->gold.step = 3 + leg;
     // Found, checked (the mine clicked, its panel shown), checked again
     // (attack offered), attacked.
-    EXPECT_EQ(PlayTask(kGoldTask, 4), (std::vector<int32_t>{3 + leg, 7, 7, 8}));
-    EXPECT_EQ(gold_step, 3);
-    for (int i = 0; i < lumo::kGoldLegs; ++i) EXPECT_EQ(leg_tick[i], i == leg ? 0 : i + 2) << i;
-    EXPECT_EQ(mine_miss, 1);  // the panel hid the mine's name once
+    EXPECT_EQ(PlayTask(routines->gold, 4), (std::vector<int32_t>{3 + leg, 7, 7, 8}));
+    EXPECT_EQ(routines->gold.step, 3);
+    for (int i = 0; i < lumo::kGoldLegs; ++i) EXPECT_EQ(routines->gold.leg_tick[i], i == leg ? 0 : i + 2) << i;
+    EXPECT_EQ(routines->gold.mine_miss, 1);  // the panel hid the mine's name once
     EXPECT_EQ(game.Current(), "map");
   }
   // The down leg goes on from the drags it had made.
-  leg_tick[lumo::kLegDown] = 5;
+  routines->gold.leg_tick[lumo::kLegDown] = 5;
   game.ClearActions();
-  EXPECT_EQ(PlayTask(kGoldTask, 2), (std::vector<int32_t>{3, 3}));
-  EXPECT_EQ(gold_step, 4);
+  EXPECT_EQ(PlayTask(routines->gold, 2), (std::vector<int32_t>{3, 3}));
+  EXPECT_EQ(routines->gold.step, 4);
   EXPECT_EQ(Drags(game.Actions()).size(), 1u);
   const std::vector<std::string> perLeg = {"]发现金矿", "]攻击怪物坐标"};
   std::vector<std::string> want;
@@ -112,7 +109,7 @@ TEST_F(GoldMineTest, CentringAcceptsEitherHeroButtonOrTheAttackText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     ScriptedScreen& screen = game.AddScreen(c.what);
     if (c.heroB) screen.Picture("pic_hero_button_b", 900, 40);
@@ -122,9 +119,9 @@ TEST_F(GoldMineTest, CentringAcceptsEitherHeroButtonOrTheAttackText) {
     if (c.attack) screen.Text("txt_attack", 0xFFFFFF, 1100, 700);
     game.Show(c.what);
     const size_t lines = Messages().size();
-    gold_step = 2;
-    Call(lumo::gold_lock_hero);
-    EXPECT_EQ(gold_step, c.next);
+    routines->gold.step = 2;
+    Call([&] { routines->gold.gold_lock_hero(); });
+    EXPECT_EQ(routines->gold.step, c.next);
     const std::vector<MatchPoint> clicks = game.Clicks();
     ASSERT_EQ(clicks.size(), c.clicks.size());
     for (size_t i = 0; i < clicks.size(); ++i) {
@@ -157,15 +154,15 @@ TEST_F(GoldMineTest, OpeningTheMap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     ScriptedScreen& screen = game.AddScreen(c.what);
     for (const auto& picture : c.pictures) screen.Picture(picture.first, picture.second.x, picture.second.y);
     if (c.confirm) screen.Text("txt_confirm_do_you", 0xFFFFFF, 500, 200);
     game.Show(c.what);
-    gold_step = 1;
-    Call(lumo::gold_open_map);
-    EXPECT_EQ(gold_step, c.next);
+    routines->gold.step = 1;
+    Call([&] { routines->gold.gold_open_map(); });
+    EXPECT_EQ(routines->gold.step, c.next);
     const std::vector<MatchPoint> clicks = game.Clicks();
     ASSERT_EQ(clicks.size(), c.clicks.size());
     for (size_t i = 0; i < clicks.size(); ++i) {
@@ -193,7 +190,7 @@ TEST_F(GoldMineTest, TheMineCheckReadsThePanel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     const size_t lines = Messages().size();
     ScriptedScreen& screen = game.AddScreen(c.what)
@@ -201,15 +198,15 @@ TEST_F(GoldMineTest, TheMineCheckReadsThePanel) {
                                  .Picture(c.picture, 600, 300);
     if (c.attack) screen.Text("txt_attack_wide", 0xFFFFFF, 450, 300);
     game.Show(c.what);
-    mine_miss = 5;
-    gold_step = 7;
-    Call(lumo::gold_check_mine);
-    EXPECT_EQ(gold_step, c.next);
+    routines->gold.mine_miss = 5;
+    routines->gold.step = 7;
+    Call([&] { routines->gold.gold_check_mine(); });
+    EXPECT_EQ(routines->gold.step, c.next);
     const std::vector<std::string> messages = Messages();
     EXPECT_EQ(std::vector<std::string>(messages.begin() + long(lines), messages.end()), c.log);
     EXPECT_EQ(game.Keys(), c.keys);
     EXPECT_TRUE(game.Clicks().empty());
-    EXPECT_EQ(mine_miss, c.picture == std::string("pic_monster_marker") ? 0 : 5);
+    EXPECT_EQ(routines->gold.mine_miss, c.picture == std::string("pic_monster_marker") ? 0 : 5);
   }
 }
 
@@ -218,30 +215,30 @@ TEST_F(GoldMineTest, SixChecksWithoutTheMineResumeTheScan) {
   // sees it afterwards is no miss.
   game.AddScreen("mine").Text("txt_gold_mine", kYellow, 400, 250);
   game.AddScreen("gone");
-  gold_step = 7;
-  for (int call = 0; call < 3; ++call) Call(lumo::gold_check_mine);
-  EXPECT_EQ(mine_miss, 0);
+  routines->gold.step = 7;
+  for (int call = 0; call < 3; ++call) Call([&] { routines->gold.gold_check_mine(); });
+  EXPECT_EQ(routines->gold.mine_miss, 0);
   EXPECT_EQ(game.Clicks().size(), 3u);
   game.Show("gone");
-  for (int call = 1; call <= 5; ++call) Call(lumo::gold_check_mine);
-  EXPECT_EQ(gold_step, 7);
-  EXPECT_EQ(mine_miss, 5);
-  Call(lumo::gold_check_mine);
-  EXPECT_EQ(gold_step, 3);
-  EXPECT_EQ(mine_miss, 0);
+  for (int call = 1; call <= 5; ++call) Call([&] { routines->gold.gold_check_mine(); });
+  EXPECT_EQ(routines->gold.step, 7);
+  EXPECT_EQ(routines->gold.mine_miss, 5);
+  Call([&] { routines->gold.gold_check_mine(); });
+  EXPECT_EQ(routines->gold.step, 3);
+  EXPECT_EQ(routines->gold.mine_miss, 0);
 }
 
 TEST_F(GoldMineTest, ClosingPressesEscThriceThenQUntilTheDialogIsConfirmed) {
   game.AddScreen("map").OnKey(lumo::kKeyQ, "dialog");
   game.AddScreen("dialog").Text("txt_confirm_do_you", 0xFFFFFF, 500, 300);
-  gold_step = 9;
-  EXPECT_EQ(PlayTask(kGoldTask), (std::vector<int32_t>{9, 9, 9, 9, 10, 10}));
-  EXPECT_EQ(gold_step, EndOf(kGoldTask));
+  routines->gold.step = 9;
+  EXPECT_EQ(PlayTask(routines->gold), (std::vector<int32_t>{9, 9, 9, 9, 10, 10}));
+  EXPECT_EQ(routines->gold.step, lumo::GoldTask::kEnd);
   EXPECT_EQ(game.Keys(), (std::vector<lumo::KeyCode>{lumo::kEsc, lumo::kEsc, lumo::kEsc, 81}));
   ASSERT_EQ(game.Clicks().size(), 1u);
   EXPECT_EQ(game.Clicks()[0].x, 477);
   EXPECT_EQ(game.Clicks()[0].y, 353);
-  EXPECT_EQ(lumo::gold_close_tick, 0);
+  EXPECT_EQ(routines->gold.gold_close_tick, 0);
 }
 
 TEST_F(GoldMineTest, AWindowSmallerThanTheScanRegionFindsNothingThere) {
@@ -249,11 +246,12 @@ TEST_F(GoldMineTest, AWindowSmallerThanTheScanRegionFindsNothingThere) {
   // region of width or height 0 would mean the whole window.
   ScriptedGame small(*runtime, lumo::ConsoleVariant::XP, lumo::WindowBox{0, 0, 300, 100});
   small.AddScreen("mine").Text("txt_gold_mine", kYellow, 50, 50);
-  lumo::RoutineContext smallContext{small, console, *runtime, speaker};
-  gold_step = 3;
-  Call([&smallContext](lumo::RoutineContext&) { lumo::gold_scan(smallContext, 3); });
-  EXPECT_EQ(gold_step, 3);
-  EXPECT_EQ(leg_tick[lumo::kLegDown], 1);
+  lumo::RoutineContext smallContext{small, console, options, *runtime, speaker};
+  lumo::GoldTask gold(smallContext);
+  gold.step = 3;
+  Call([&] { gold.gold_scan(3); });
+  EXPECT_EQ(gold.step, 3);
+  EXPECT_EQ(gold.leg_tick[lumo::kLegDown], 1);
   const std::vector<Drag> drags = Drags(small.Actions());
   ASSERT_EQ(drags.size(), 1u);
   EXPECT_EQ(Text(drags[0]), "(-87, 157) -> (-87, 15)");

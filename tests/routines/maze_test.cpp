@@ -8,7 +8,6 @@ namespace lumo_test {
 namespace {
 
 using lumo::ConsoleVariant;
-using lumo::maze_step;
 
 constexpr int32_t kWhite = 0xFFFFFF;
 const char kResetBox[] = "选择框33";
@@ -78,9 +77,9 @@ TEST_P(MazeSweepTest, GuideQuestionsFloorLimitSweepAndFinish) {
   const bool win7 = GetParam() == ConsoleVariant::Win7;
   MazeScreens(win7, "done");
   game.AddScreen("done");
-  maze_step = 1;
-  EXPECT_EQ(PlayTask(kMazeTask), (std::vector<int32_t>{1, 2, 2, 3, 3, 3, 4, 5, 5, 5, 5, 5, 6}));
-  EXPECT_EQ(maze_step, EndOf(kMazeTask));
+  routines->maze.step = 1;
+  EXPECT_EQ(PlayTask(routines->maze), (std::vector<int32_t>{1, 2, 2, 3, 3, 3, 4, 5, 5, 5, 5, 5, 6}));
+  EXPECT_EQ(routines->maze.step, lumo::MazeTask::kEnd);
   EXPECT_EQ(Points(game.Clicks()), (Pts{
       {900, 50},    // the guide
       {600, 500},   // 下一页
@@ -136,9 +135,9 @@ TEST_F(MazeTest, QuestionsAnsweredByTheOptions) {
     console.SetChecked(kResetBox, c.reset);
     console.SetChecked(kNoKeyRadio, c.noKey);
     console.SetChecked(kUseKeyRadio, !c.noKey);
-    maze_step = 3;
-    Call(lumo::maze_answer);
-    EXPECT_EQ(maze_step, c.step);
+    routines->maze.step = 3;
+    Call([&] { routines->maze.maze_answer(); });
+    EXPECT_EQ(routines->maze.step, c.step);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
   }
 }
@@ -151,13 +150,13 @@ TEST_F(MazeTest, ResetRefusedEndsThroughThreeClosingAttempts) {
   game.AddScreen("tab-a").Picture("pic_beige_tab_a", 300, 200).OnClick(290, 190, 20, 20, "tab-b");
   game.AddScreen("tab-b").Picture("pic_beige_tab_b", 350, 250).OnClick(340, 240, 20, 20, "plain");
   game.AddScreen("plain").OnKey(lumo::kEsc, "tab-a");
-  maze_step = 3;
-  Call(lumo::maze_answer);
-  ASSERT_EQ(maze_step, 8);
+  routines->maze.step = 3;
+  Call([&] { routines->maze.maze_answer(); });
+  ASSERT_EQ(routines->maze.step, 8);
   game.Show("tab-a");
-  EXPECT_EQ(PlayTask(kMazeTask), (std::vector<int32_t>{8, 8, 8, 8}));
-  EXPECT_EQ(maze_step, EndOf(kMazeTask));
-  EXPECT_EQ(lumo::maze_close_tick, 0);
+  EXPECT_EQ(PlayTask(routines->maze), (std::vector<int32_t>{8, 8, 8, 8}));
+  EXPECT_EQ(routines->maze.step, lumo::MazeTask::kEnd);
+  EXPECT_EQ(routines->maze.maze_close_tick, 0);
   EXPECT_EQ(Points(game.Clicks()), (Pts{{300, 200}, {350, 250}}));
   EXPECT_EQ(game.Keys(), std::vector<lumo::KeyCode>{lumo::kEsc});
   EXPECT_TRUE(Messages().empty());
@@ -181,16 +180,16 @@ TEST_F(MazeTest, TheFloorLimitIsTypedFromTheEditAsItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     Only(c.what).Text("txt_maze_sweep_title", kWhite, 300, 150);
     console.SetText(kFloorEdit, c.text);
     console.SetChecked(kLimitBox, c.limit);
-    maze_step = 5;
+    routines->maze.step = 5;
     for (int call = 1; call <= 5; ++call) {
-      Call(lumo::maze_sweep_setup);
+      Call([&] { routines->maze.maze_sweep_setup(); });
       const std::vector<GameAction> actions = game.Actions();
-      EXPECT_EQ(maze_step, call < 5 ? 5 : 6) << "call " << call;
+      EXPECT_EQ(routines->maze.step, call < 5 ? 5 : 6) << "call " << call;
       if (call == 1) {
         EXPECT_TRUE(actions.empty());
       }
@@ -225,9 +224,9 @@ TEST_F(MazeTest, WaitingForTheSweepsEnd) {
     game.ClearActions();
     const size_t before = Messages().size();
     Only(c.what).items = c.shown;
-    maze_step = 6;
-    Call(lumo::maze_wait_finish);
-    EXPECT_EQ(maze_step, c.step);
+    routines->maze.step = 6;
+    Call([&] { routines->maze.maze_wait_finish(); });
+    EXPECT_EQ(routines->maze.step, c.step);
     EXPECT_EQ(Messages().size(), before + (c.done ? 1 : 0));
     EXPECT_EQ(game.Keys().size(), c.done ? 1u : 0u);
   }
@@ -235,9 +234,9 @@ TEST_F(MazeTest, WaitingForTheSweepsEnd) {
 
 TEST_F(MazeTest, WithoutTheGuideTheTaskIsSkipped) {
   Only("nothing");
-  maze_step = 1;
-  EXPECT_EQ(PlayTask(kMazeTask), std::vector<int32_t>{1});
-  EXPECT_EQ(maze_step, EndOf(kMazeTask));
+  routines->maze.step = 1;
+  EXPECT_EQ(PlayTask(routines->maze), std::vector<int32_t>{1});
+  EXPECT_EQ(routines->maze.step, lumo::MazeTask::kEnd);
   EXPECT_TRUE(game.Actions().empty());
 }
 

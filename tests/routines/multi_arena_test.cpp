@@ -12,10 +12,6 @@
 
 namespace lumo_test {
 
-using lumo::leave_tick;
-using lumo::multi_arena_step;
-using lumo::ready_point;
-using lumo::room_tick;
 
 namespace {
 
@@ -55,25 +51,25 @@ TEST_F(MultiArenaTest, RoomsAreClickedOnOddTicksAndTheCounterRestartsAfterTheLas
   game.AddScreen("list").Text("txt_competition_title", 0xFFFFFF, 500, 100);
   game.AddScreen("empty");
   for (int tick = 1; tick <= 17; ++tick) {
-    multi_arena_step = 2;
-    Call(lumo::multi_arena_find_room);
-    EXPECT_EQ(multi_arena_step, 4);
+    routines->multiArena.multi_arena_step = 2;
+    Call([&] { routines->multiArena.multi_arena_find_room(); });
+    EXPECT_EQ(routines->multiArena.multi_arena_step, 4);
   }
-  EXPECT_EQ(room_tick, 0);
+  EXPECT_EQ(routines->multiArena.room_tick, 0);
   EXPECT_EQ(Points(game.Clicks()),
             (std::vector<Point>{{287, 195}, {500, 197}, {287, 290}, {500, 283}, {287, 390},
                                 {500, 393}, {287, 490}, {500, 497}, {430, 572}}));
 
   // Without the list's title the last click is tried again on every tick.
   game.ClearActions();
-  room_tick = 16;
+  routines->multiArena.room_tick = 16;
   game.Show("empty");
-  for (int i = 0; i < 3; ++i) Call(lumo::multi_arena_find_room);
-  EXPECT_EQ(room_tick, 19);
+  for (int i = 0; i < 3; ++i) Call([&] { routines->multiArena.multi_arena_find_room(); });
+  EXPECT_EQ(routines->multiArena.room_tick, 19);
   EXPECT_TRUE(game.Clicks().empty());
   game.Show("list");
-  Call(lumo::multi_arena_find_room);
-  EXPECT_EQ(room_tick, 0);
+  Call([&] { routines->multiArena.multi_arena_find_room(); });
+  EXPECT_EQ(routines->multiArena.room_tick, 0);
   EXPECT_EQ(Points(game.Clicks()), (std::vector<Point>{{430, 572}}));
 }
 
@@ -91,17 +87,17 @@ TEST_F(MultiArenaTest, RoomEventsComeBeforeTheRoomList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     const size_t before = console.Lines().size();
     ScriptedScreen& screen = game.AddScreen(c.what).Text("txt_competition_title", 0xFFFFFF, 500, 100);
     if (c.memberLeft) screen.Picture("pic_room_member_left", 200, 300);
     if (c.ready) screen.Picture("pic_room_ready_button", 600, 500);
     game.Show(c.what);
-    multi_arena_step = 2;
-    Call(lumo::multi_arena_find_room);
-    EXPECT_EQ(multi_arena_step, c.step);
-    EXPECT_EQ(room_tick, 0);
+    routines->multiArena.multi_arena_step = 2;
+    Call([&] { routines->multiArena.multi_arena_find_room(); });
+    EXPECT_EQ(routines->multiArena.multi_arena_step, c.step);
+    EXPECT_EQ(routines->multiArena.room_tick, 0);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
     std::vector<std::string> lines = Tails(console.LineTexts());
     EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()), c.lines);
@@ -113,19 +109,19 @@ TEST_F(MultiArenaTest, ReadyPressesTheButtonAndAgainWhereItWasLastSeen) {
   game.AddScreen("room").Picture("pic_room_ready_button", 600, 500);
   game.AddScreen("left").Picture("pic_room_member_left", 200, 300);
   // Before any ready button was seen the last click goes to (0, 0).
-  multi_arena_step = 3;
-  Call(lumo::multi_arena_ready);
+  routines->multiArena.multi_arena_step = 3;
+  Call([&] { routines->multiArena.multi_arena_ready(); });
   game.Show("room");
-  multi_arena_step = 3;
-  Call(lumo::multi_arena_ready);
+  routines->multiArena.multi_arena_step = 3;
+  Call([&] { routines->multiArena.multi_arena_ready(); });
   game.Show("left");
-  multi_arena_step = 3;
-  Call(lumo::multi_arena_ready);
-  EXPECT_EQ(multi_arena_step, 2);
+  routines->multiArena.multi_arena_step = 3;
+  Call([&] { routines->multiArena.multi_arena_ready(); });
+  EXPECT_EQ(routines->multiArena.multi_arena_step, 2);
   EXPECT_EQ(Points(game.Clicks()),
             (std::vector<Point>{{0, 0}, {600, 500}, {600, 500}, {252, 420}, {600, 500}}));
   EXPECT_EQ(Tails(Messages()), (std::vector<std::string>{"      准备完毕", kMemberLeftLine}));
-  EXPECT_EQ(ready_point.load().x, 600);
+  EXPECT_EQ(routines->multiArena.ready_point.load().x, 600);
 }
 
 TEST_F(MultiArenaTest, CheckRoomLeavesAtOneOClockOrWhenTheDayIsUsedUp) {
@@ -155,9 +151,9 @@ TEST_F(MultiArenaTest, CheckRoomLeavesAtOneOClockOrWhenTheDayIsUsedUp) {
     if (c.password) screen.Text("txt_number_char", c.passwordColour, 300, 200);
     game.Show(c.what);
     AdvanceToClock(*this, c.hour, c.minute);
-    multi_arena_step = 4;
-    Call(lumo::multi_arena_check_room);
-    EXPECT_EQ(multi_arena_step, c.step);
+    routines->multiArena.multi_arena_step = 4;
+    Call([&] { routines->multiArena.multi_arena_check_room(); });
+    EXPECT_EQ(routines->multiArena.multi_arena_step, c.step);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
     EXPECT_EQ(Messages().size() - before, c.cancelLine ? 1u : 0u);
     if (c.cancelLine) {
@@ -169,24 +165,24 @@ TEST_F(MultiArenaTest, CheckRoomLeavesAtOneOClockOrWhenTheDayIsUsedUp) {
 TEST_F(MultiArenaTest, LeavingClicksReturnTwiceAndEndsOnTheEighthTick) {
   for (bool titleShown : {false, true}) {
     SCOPED_TRACE(titleShown ? "arena title shown" : "no arena title");
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     const std::string name = titleShown ? "with title" : "without title";
     ScriptedScreen& screen = game.AddScreen(name).Picture("pic_return_button_edge", 800, 40);
     if (titleShown) screen.Text("txt_arena_title", 0xFFFFFF, 500, 60);
     game.Show(name);
-    multi_arena_step = 6;
+    routines->multiArena.multi_arena_step = 6;
     int ticks = 0;
-    while (multi_arena_step == 6 && ticks < 20) {
+    while (routines->multiArena.multi_arena_step == 6 && ticks < 20) {
       ++ticks;
-      Call(lumo::multi_arena_leave);
+      Call([&] { routines->multiArena.multi_arena_leave(); });
       if (ticks == 2) {
         EXPECT_EQ(game.Clicks().size(), 2u);
       }
     }
     EXPECT_EQ(ticks, 8);
-    EXPECT_EQ(multi_arena_step, 5);
-    EXPECT_EQ(leave_tick, 0);
+    EXPECT_EQ(routines->multiArena.multi_arena_step, 5);
+    EXPECT_EQ(routines->multiArena.leave_tick, 0);
     EXPECT_EQ(Points(game.Clicks()), (std::vector<Point>{{800, 40}, {800, 40}}));
     EXPECT_EQ(game.Keys(), titleShown ? std::vector<lumo::KeyCode>{lumo::kEsc}
                                       : std::vector<lumo::KeyCode>{});
@@ -207,11 +203,11 @@ class MultiArenaVisitTest : public MultiArenaTest {
     console.SetChecked("选择框38", true);
     console.SetText("编辑框20", "13");
     console.SetText("编辑框21", "0");
-    console.SetText(lumo::kStartButton, lumo::kRunRunning);
+    run.forced = true;
     AdvanceToClock(*this, 13, 0);
   }
   void Check() {
-    Call([this](lumo::RoutineContext& c) { lumo::check_schedule(c, engine); });
+    Call([&] { routines->boss.check_schedule(); });
   }
 };
 
@@ -219,11 +215,11 @@ TEST_F(MultiArenaVisitTest, AVisitAtOneOClockEntersAndLeavesAtOnce) {
   Check();
   EXPECT_EQ(console.Text("编辑框20"), "完成");
   EXPECT_EQ(console.Text("编辑框21"), "完成");
-  ASSERT_TRUE(AdvanceUntil([] { return multi_arena_step == 2; }, 30000));
-  for (const lumo::TaskRow& row : lumo::TaskChain()) EXPECT_EQ(row.step->load(), row.parked);
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->multiArena.multi_arena_step == 2; }, 30000));
+  for (lumo::Task* task : engine.chain()) EXPECT_EQ(task->step.load(), task->row().parked);
   ASSERT_TRUE(AdvanceUntil([this] { return runtime->LiveThreads() == 0; }, 60000));
-  EXPECT_EQ(multi_arena_step, 5);
-  for (const lumo::TaskRow& row : lumo::TaskChain()) EXPECT_EQ(row.step->load(), row.release);
+  EXPECT_EQ(routines->multiArena.multi_arena_step, 5);
+  for (lumo::Task* task : engine.chain()) EXPECT_EQ(task->step.load(), task->row().release);
   EXPECT_EQ(game.Current(), "city");
   EXPECT_EQ(Tails(Messages()), (std::vector<std::string>{"        设置时间已到启动多人竞技系统",
                                                          "      进入多人竞技场景"}));
@@ -238,10 +234,10 @@ TEST_F(MultiArenaVisitTest, AVisitAtOneOClockEntersAndLeavesAtOnce) {
 
 TEST_F(MultiArenaVisitTest, AStopEndsTheVisitWithoutRelease) {
   Check();
-  ASSERT_TRUE(AdvanceUntil([] { return multi_arena_step == 2; }, 30000));
-  console.SetText(lumo::kStartButton, lumo::kRunStopped);
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->multiArena.multi_arena_step == 2; }, 30000));
+  run.forced = false;
   ASSERT_TRUE(AdvanceUntil([this] { return runtime->LiveThreads() == 0; }, 30000));
-  for (const lumo::TaskRow& row : lumo::TaskChain()) EXPECT_EQ(row.step->load(), row.parked);
+  for (lumo::Task* task : engine.chain()) EXPECT_EQ(task->step.load(), task->row().parked);
 }
 
 class MultiArenaWin7Test : public RoutineFixture {
@@ -256,8 +252,8 @@ TEST_F(MultiArenaWin7Test, TheWin7ClockCheckNeverStartsTheArena) {
   console.SetText("编辑框20", "13");
   console.SetText("编辑框21", "0");
   AdvanceToClock(*this, 13, 0);
-  Call([this](lumo::RoutineContext& c) { lumo::check_schedule(c, engine); });
-  EXPECT_EQ(multi_arena_step, 0);
+  Call([&] { routines->boss.check_schedule(); });
+  EXPECT_EQ(routines->multiArena.multi_arena_step, 0);
   EXPECT_TRUE(console.Lines().empty());
   EXPECT_EQ(console.Text("编辑框20"), "13");
   EXPECT_EQ(console.Text("标签25"), "13");  // the clock is still shown

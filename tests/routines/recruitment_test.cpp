@@ -8,8 +8,6 @@
 namespace lumo_test {
 namespace {
 
-using lumo::recruit_step;
-using lumo::recruit_tick;
 
 bool SamePoint(MatchPoint a, MatchPoint b) { return a.x == b.x && a.y == b.y; }
 
@@ -42,10 +40,10 @@ constexpr MatchPoint RecruitTest::kOkButton;
 
 TEST_F(RecruitTest, ThreeCallsEachConfirmThenRecruitBeforeTheTaskMovesOn) {
   CityAndRecruitment(true);
-  recruit_step = 1;
-  EXPECT_EQ(PlayTask(kRecruitTask), (std::vector<int32_t>{1, 2, 2, 2, 3}));
-  EXPECT_EQ(recruit_step, EndOf(kRecruitTask));
-  EXPECT_EQ(recruit_tick, 0);
+  routines->recruit.step = 1;
+  EXPECT_EQ(PlayTask(routines->recruit), (std::vector<int32_t>{1, 2, 2, 2, 3}));
+  EXPECT_EQ(routines->recruit.step, lumo::RecruitTask::kEnd);
+  EXPECT_EQ(routines->recruit.recruit_tick, 0);
 
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 7u);
@@ -60,17 +58,17 @@ TEST_F(RecruitTest, ThreeCallsEachConfirmThenRecruitBeforeTheTaskMovesOn) {
 TEST_F(RecruitTest, WithoutAConfirmationNothingIsLogged) {
   CityAndRecruitment(false);
   game.Show("recruit");
-  recruit_step = 2;
-  EXPECT_EQ(PlayTask(kRecruitTask), (std::vector<int32_t>{2, 2, 2, 3}));
+  routines->recruit.step = 2;
+  EXPECT_EQ(PlayTask(routines->recruit), (std::vector<int32_t>{2, 2, 2, 3}));
   EXPECT_EQ(ClicksAt(kRecruitButton), 3);
   EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(RecruitTest, WithoutTheEntryTheTaskGoesStraightToClosing) {
   game.AddScreen("city");
-  recruit_step = 1;
-  EXPECT_EQ(PlayTask(kRecruitTask), (std::vector<int32_t>{1, 3}));
-  EXPECT_EQ(recruit_step, EndOf(kRecruitTask));
+  routines->recruit.step = 1;
+  EXPECT_EQ(PlayTask(routines->recruit), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(routines->recruit.step, lumo::RecruitTask::kEnd);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -98,9 +96,9 @@ TEST_F(RecruitTest, TheFirstReplenishmentControlFoundIsClickedAndTheStepStays) {
     if (c.a) screen.Picture("pic_replenish_confirm_a", confirmA.x, confirmA.y);
     if (c.b) screen.Picture("pic_replenish_confirm_b", confirmB.x, confirmB.y);
     game.Show(c.what);
-    recruit_step = 3;
-    Call(lumo::recruit_replenish);
-    EXPECT_EQ(recruit_step, c.clicked ? 3 : 4);
+    routines->recruit.step = 3;
+    Call([&] { routines->recruit.recruit_replenish(); });
+    EXPECT_EQ(routines->recruit.step, c.clicked ? 3 : 4);
     const std::vector<MatchPoint> clicks = game.Clicks();
     ASSERT_EQ(clicks.size(), c.clicked ? 1u : 0u);
     if (c.clicked) {
@@ -112,26 +110,26 @@ TEST_F(RecruitTest, TheFirstReplenishmentControlFoundIsClickedAndTheStepStays) {
 TEST_F(RecruitTest, APassParkedInTheRecruitStepShortensTheNextPasssRecruiting) {
   CityAndRecruitment(false);
   StartRun({"选择框35"});  // 招兵 only
-  ASSERT_TRUE(AdvanceUntil([] { return recruit_tick == 1; }, 20000));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->recruit.recruit_tick == 1; }, 20000));
   engine.ParkTasks();
   Advance(5000);
-  EXPECT_EQ(recruit_step, 5);
-  EXPECT_EQ(recruit_tick, 1);
+  EXPECT_EQ(routines->recruit.step, 5);
+  EXPECT_EQ(routines->recruit.recruit_tick, 1);
   EXPECT_EQ(ClicksAt(kRecruitButton), 1);
   engine.ReleaseTasks();
-  ASSERT_TRUE(AdvanceUntil([] { return recruit_step == 4; }, 10000));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->recruit.step == 4; }, 10000));
 
   // Stopped and started again: the next pass enters the task afresh.
   engine.start_stop();
   Advance(3000);
   game.Show("city");
   game.ClearActions();
-  recruit_step = 0;
+  routines->recruit.step = 0;
   engine.start_stop();
-  ASSERT_TRUE(AdvanceUntil([] { return recruit_step == 4; }, 30000));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->recruit.step == 4; }, 30000));
   EXPECT_EQ(ClicksAt(kEntry), 1);
   EXPECT_EQ(ClicksAt(kRecruitButton), 2);  // two calls of step 2, not three
-  EXPECT_EQ(recruit_tick, 0);
+  EXPECT_EQ(routines->recruit.recruit_tick, 0);
   const std::vector<std::string> messages = Messages();
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "]招兵中"), 2);
 }

@@ -1,18 +1,5 @@
 #include "routine_fixture.h"
 
-#include "engine/task_chain.h"
-#include "routines/arena.h"
-#include "routines/boss.h"
-#include "routines/bounty_hall.h"
-#include "routines/farm.h"
-#include "routines/field_hunt.h"
-#include "routines/friends_daily.h"
-#include "routines/gold_mine.h"
-#include "routines/maze.h"
-#include "routines/multi_arena.h"
-#include "routines/recruitment.h"
-#include "routines/tech_queue.h"
-
 namespace lumo_test {
 
 void CountingSpeaker::Beep(uint32_t hertz, uint32_t milliseconds) {
@@ -29,43 +16,22 @@ std::vector<CountingSpeaker::Tone> CountingSpeaker::Tones() {
   return tones_;
 }
 
-void ResetProcessState() {
-  for (const lumo::TaskRow& row : lumo::TaskChain()) row.step->store(0);
-  lumo::side_step = 0;
-  for (auto& count : lumo::tech_count) count = 0;
-  lumo::arena_fail_tick = 0;
-  lumo::arena_cooldown_tick = 0;
-  lumo::recruit_tick = 0;
-  lumo::friends_tick = 0;
-  for (auto& ticks : lumo::leg_tick) ticks = 0;
-  lumo::mine_miss = 0;
-  lumo::gold_close_tick = 0;
-  for (auto* counter : {&lumo::sweep_tick, &lumo::row_index, &lumo::row_press, &lumo::approach_tries,
-                        &lumo::approach_miss, &lumo::attack_miss, &lumo::kill_count,
-                        &lumo::battle_tick, &lumo::close_tick})
-    *counter = 0;
-  lumo::boss_step = 0;
-  lumo::inspire_count = 0;
-  lumo::multi_arena_step = 0;
-  lumo::room_tick = 0;
-  lumo::leave_tick = 0;
-  lumo::ready_point = lumo::MatchPoint{};
-  for (auto* counter : {&lumo::hall_miss, &lumo::pick_tick, &lumo::astro_tick, &lumo::scan_miss,
-                        &lumo::smith_tick, &lumo::farm_wait_tick, &lumo::sow_tick,
-                        &lumo::sweep_setup_tick, &lumo::maze_close_tick})
-    *counter = 0;
-}
-
 RoutineFixture::RoutineFixture(lumo::ConsoleVariant variant)
     : runtime(std::make_unique<lumo::VirtualRuntime>()),
       console(*runtime),
+      options(console),
       game(*runtime, variant),
       speaker(*runtime),
-      context{game, console, *runtime, speaker},
-      engine(console, *runtime, services) {
-  ResetProcessState();
+      context{game, console, options, *runtime, speaker},
+      engine(console, options, *runtime, services) {
   console.onTick = [this](lumo::ConsoleTimer t) { engine.OnTimerTick(t); };
-  lumo::PlugRoutines(engine, context);
+  ResetRoutines();
+}
+
+void RoutineFixture::ResetRoutines() {
+  routines = std::make_unique<lumo::Routines>(context, run);
+  const std::vector<std::string> problems = lumo::PlugRoutines(engine, *routines);
+  EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 RoutineFixture::~RoutineFixture() {
@@ -74,9 +40,13 @@ RoutineFixture::~RoutineFixture() {
 }
 
 void RoutineFixture::Call(const std::function<void(lumo::RoutineContext&)>& routine) {
+  Call([&] { routine(context); });
+}
+
+void RoutineFixture::Call(const std::function<void()>& routine) {
   bool done = false;
   runtime->StartThread([&] {
-    routine(context);
+    routine();
     done = true;
   });
   for (int i = 0; i < 1000 && !done; ++i) runtime->RunFor(100);
@@ -88,22 +58,21 @@ bool RoutineFixture::AdvanceUntil(const std::function<bool()>& done, int64_t max
   return done();
 }
 
-std::vector<int32_t> RoutineFixture::PlayTask(int task, int maxCalls) {
-  const lumo::TaskRow& row = lumo::TaskChain()[static_cast<size_t>(task)];
+std::vector<int32_t> RoutineFixture::PlayTask(lumo::Task& task, int maxCalls) {
   std::vector<int32_t> steps;
   for (int i = 0; i < maxCalls; ++i) {
-    const int32_t step = row.step->load();
-    if (step == row.end) break;
-    const lumo::StepRoutine* routine = engine.routines().Find(task, step);
+    const int32_t step = task.step.load();
+    if (step == task.row().end) break;
+    const lumo::StepRoutine* routine = task.Routine(step);
     if (routine == nullptr) break;
     steps.push_back(step);
-    Call([routine](lumo::RoutineContext&) { (*routine)(); });
+    Call([routine] { (*routine)(); });
   }
   return steps;
 }
 
 void RoutineFixture::StartRun(const std::vector<std::string>& checkBoxes) {
-  for (const lumo::TaskRow& row : lumo::TaskChain()) console.SetChecked(row.checkBox, false);
+  for (const lumo::TaskBox& box : lumo::kTaskBoxes) console.SetChecked(box.checkBox, false);
   for (const std::string& box : checkBoxes) console.SetChecked(box, true);
   console.SetChecked(lumo::kRememberCheckBox, false);
   engine.start_stop();

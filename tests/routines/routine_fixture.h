@@ -5,14 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "console/console_options.h"
 #include "engine/run_control.h"
-#include "engine/task_chain.h"
 #include "engine/virtual_runtime.h"
 #include "routines/routine_context.h"
 #include "routines/routine_wiring.h"
@@ -21,20 +22,11 @@
 
 namespace lumo_test {
 
-using lumo::kArenaTask;
-using lumo::kBountyTask;
-using lumo::kBuildTask;
-using lumo::kFarmTask;
-using lumo::kFieldTask;
-using lumo::kFriendsTask;
-using lumo::kGoldTask;
-using lumo::kMazeTask;
-using lumo::kRecruitTask;
-using lumo::kTaxTask;
-using lumo::kTechTask;
-
-// A task's end value, as the chain's table has it.
-inline lumo::TaskStep EndOf(lumo::TaskIndex task) { return lumo::TaskChain()[task].end; }
+// The tasks' positions in the chain, for tests that walk it by number.
+enum ChainPosition : int {
+  kBuildTask, kTaxTask, kTechTask, kArenaTask, kRecruitTask, kFriendsTask,
+  kBountyTask, kFarmTask, kMazeTask, kGoldTask, kFieldTask,
+};
 
 struct NoServices : lumo::RunControlServices {
   void StartGameWindowSearch() override {}
@@ -43,6 +35,17 @@ struct NoServices : lumo::RunControlServices {
   void ShowMessageBox(const std::string&) override {}
   void EnableGameWindow(bool) override {}
   void SaveSettings() override {}
+};
+
+// The run as the BOSS and arena loops see it: the engine's, or running
+// whenever a test says so without starting the chain.
+struct RunSwitch : lumo::ChainControl {
+  explicit RunSwitch(lumo::TaskEngine& engine) : engine(engine) {}
+  bool Running() const override { return forced || engine.Running(); }
+  void ParkTasks() override { engine.ParkTasks(); }
+  void ReleaseTasks() override { engine.ReleaseTasks(); }
+  lumo::TaskEngine& engine;
+  std::atomic<bool> forced{false};
 };
 
 // A speaker that counts its beeps with their virtual time.
@@ -62,41 +65,47 @@ class CountingSpeaker : public lumo::Speaker {
   std::vector<Tone> tones_;
 };
 
-// Puts every step variable and routine counter back to its program-start value.
-void ResetProcessState();
-
 class RoutineFixture : public ::testing::Test {
  protected:
   explicit RoutineFixture(lumo::ConsoleVariant variant = lumo::ConsoleVariant::XP);
   ~RoutineFixture() override;
 
   // Runs one call of a routine on the virtual clock until it returns.
+  void Call(const std::function<void()>& routine);
   void Call(const std::function<void(lumo::RoutineContext&)>& routine);
+  // Builds every routine afresh, as at program start: steps and counters at 0.
+  void ResetRoutines();
   // Starts a run with only the named tasks' check boxes ticked (by control
-  // name) and lets the virtual clock run for `ms`.
+  // name).
   void StartRun(const std::vector<std::string>& checkBoxes);
   void Advance(int64_t ms) { runtime->RunFor(ms); }
   // Lets the virtual clock run in steps of 100 ms until `done` holds or
   // `maxMs` have passed; answers whether it holds.
   bool AdvanceUntil(const std::function<bool()>& done, int64_t maxMs = 300000);
 
-  // Plays one task (index 0 to 10 in the chain) as its dispatcher would,
-  // without the dispatcher's waits: calls the plugged-in routine of the step
-  // variable's current value until it holds the end value, no routine is
-  // plugged in for it, or `maxCalls` calls were made. Answers the step value
-  // of every call made.
-  std::vector<int32_t> PlayTask(int task, int maxCalls = 40);
+  // Plays one task as its dispatcher would, without the dispatcher's waits:
+  // calls the routine of the step variable's current value until it holds
+  // the end value, the value has no routine, or `maxCalls` calls were made.
+  // Answers the step value of every call made.
+  std::vector<int32_t> PlayTask(lumo::Task& task, int maxCalls = 40);
+
+  // The task at a position of the engine's chain.
+  lumo::Task& TaskAt(int position) { return *engine.chain()[static_cast<size_t>(position)]; }
 
   // The log's texts without their clock prefix ("[8:0]" dropped).
   std::vector<std::string> Messages();
 
   std::unique_ptr<lumo::VirtualRuntime> runtime;
   lumo::ConsoleModel console;
+  lumo::ConsoleOptions options;
   ScriptedGame game;
   CountingSpeaker speaker;
   lumo::RoutineContext context;
   NoServices services;
   lumo::TaskEngine engine;
+  RunSwitch run{engine};
+  // Every task and side duty, plugged into the engine.
+  std::unique_ptr<lumo::Routines> routines;
 };
 
 }  // namespace lumo_test

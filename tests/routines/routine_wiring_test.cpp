@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/task_chain.h"
 #include "engine/virtual_runtime.h"
 #include "routines/routine_wiring.h"
 #include "routine_fixture.h"
@@ -17,24 +16,20 @@ namespace {
 TEST(RoutineWiring, NoTaskIsLeftWithoutItsRoutines) {
   lumo::VirtualRuntime runtime;
   lumo::ConsoleModel console(runtime);
+  lumo::ConsoleOptions options(console);
   ScriptedGame game(runtime);
   CountingSpeaker speaker(runtime);
-  lumo::RoutineContext context{game, console, runtime, speaker};
+  lumo::RoutineContext context{game, console, options, runtime, speaker};
   NoServices services;
-  lumo::TaskEngine engine(console, runtime, services);
-  lumo::PlugRoutines(engine, context);
-  const lumo::RoutineTable& table = engine.routines();
-
-  std::vector<std::string> expected;
-  // The tasks that still have steps without a routine: none.
-  const std::vector<std::string> remaining = {};
-  for (const std::string& task : remaining) {
-    for (const lumo::TaskRow& row : lumo::TaskChain()) {
-      if (row.stepName != std::string(task)) continue;
-      for (lumo::TaskStep step : row.routineSteps) expected.push_back(row.stepName + (" " + std::to_string(step)));
-    }
-  }
-  EXPECT_EQ(table.MissingRoutineNames(), expected);
+  lumo::TaskEngine engine(console, options, runtime, services);
+  lumo::Routines routines(context, engine);
+  EXPECT_EQ(lumo::PlugRoutines(engine, routines), std::vector<std::string>{});
+  EXPECT_EQ(engine.chain().size(), 11u);
+  EXPECT_EQ(engine.chain().front(), &routines.build);
+  EXPECT_EQ(engine.chain().back(), &routines.field);
+  const lumo::RunHandlers& handlers = engine.handlers();
+  EXPECT_TRUE(handlers.side_tick && handlers.check_schedule && handlers.return_timer_check &&
+              handlers.run_started && handlers.run_stopped);
 }
 
 }  // namespace

@@ -257,39 +257,39 @@ GameAction Action(GameAction::Kind kind, MatchPoint point = MatchPoint()) {
 
 }  // namespace
 
-void ScriptedGame::click(MatchPoint point) { Act(Action(GameAction::kClick, point)); }
-void ScriptedGame::double_click(MatchPoint point) { Act(Action(GameAction::kDoubleClick, point)); }
-void ScriptedGame::left_down(MatchPoint point) { Act(Action(GameAction::kLeftDown, point)); }
-void ScriptedGame::left_up(MatchPoint point) { Act(Action(GameAction::kLeftUp, point)); }
+void ScriptedGame::Click(MatchPoint point) { Act(Action(GameAction::kClick, point)); }
+void ScriptedGame::DoubleClick(MatchPoint point) { Act(Action(GameAction::kDoubleClick, point)); }
+void ScriptedGame::LeftDown(MatchPoint point) { Act(Action(GameAction::kLeftDown, point)); }
+void ScriptedGame::LeftUp(MatchPoint point) { Act(Action(GameAction::kLeftUp, point)); }
 
-void ScriptedGame::mouse_move(MatchPoint point, uint32_t state) {
+void ScriptedGame::MouseMove(MatchPoint point, uint32_t state) {
   GameAction a = Action(GameAction::kMouseMove, point);
   a.state = state;
   Act(a);
 }
 
-void ScriptedGame::key_press(KeyCode key) {
+void ScriptedGame::KeyPress(KeyCode key) {
   GameAction a = Action(GameAction::kKey);
   a.key = key;
   Act(a);
 }
 
-void ScriptedGame::send_text(const std::string& text) {
+void ScriptedGame::SendText(const std::string& text) {
   GameAction a = Action(GameAction::kText);
   a.text = text;
   Act(a);
 }
 
-void ScriptedGame::activate_window() { Act(Action(GameAction::kActivate)); }
+void ScriptedGame::ActivateWindow() { Act(Action(GameAction::kActivate)); }
 
-void ScriptedGame::pause(int32_t milliseconds) {
+void ScriptedGame::Pause(int32_t milliseconds) {
   GameAction a = Action(GameAction::kPause);
   a.duration = milliseconds;
   Act(a);
   if (milliseconds > 0) runtime_.Sleep(static_cast<unsigned>(milliseconds));
 }
 
-void ScriptedGame::sleep(int32_t milliseconds) {
+void ScriptedGame::Sleep(int32_t milliseconds) {
   GameAction a = Action(GameAction::kSleep);
   a.duration = milliseconds;
   Act(a);

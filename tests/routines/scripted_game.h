@@ -88,7 +88,7 @@ class ScriptedGame final : public lumo::Game {
   void ClearActions();
 
   // lumo::Game
-  lumo::ConsoleVariant variant() const override { return variant_; }
+  lumo::ConsoleVariant Variant() const override { return variant_; }
   bool FindText(const std::string& name, int32_t inkColour, const lumo::SearchRegion& region,
                 int32_t scanOrder, MatchPoint& match,
                 const lumo::GameCapture* capture) override;
@@ -98,16 +98,16 @@ class ScriptedGame final : public lumo::Game {
                         const lumo::SearchRegion& region, int32_t scanOrder,
                         MatchPoint& match) override;
   std::unique_ptr<lumo::GameCapture> CaptureWhole() override;
-  void click(MatchPoint point) override;
-  void double_click(MatchPoint point) override;
-  void left_down(MatchPoint point) override;
-  void left_up(MatchPoint point) override;
-  void mouse_move(MatchPoint point, uint32_t state) override;
-  void key_press(lumo::KeyCode key) override;
-  void send_text(const std::string& text) override;
-  void activate_window() override;
-  void pause(int32_t milliseconds) override;
-  void sleep(int32_t milliseconds) override;
+  void Click(MatchPoint point) override;
+  void DoubleClick(MatchPoint point) override;
+  void LeftDown(MatchPoint point) override;
+  void LeftUp(MatchPoint point) override;
+  void MouseMove(MatchPoint point, uint32_t state) override;
+  void KeyPress(lumo::KeyCode key) override;
+  void SendText(const std::string& text) override;
+  void ActivateWindow() override;
+  void Pause(int32_t milliseconds) override;
+  void Sleep(int32_t milliseconds) override;
   lumo::WindowBox Box() override;
   lumo::ScreenSize Screen() override;
 

@@ -13,7 +13,6 @@ namespace lumo_test {
 namespace {
 
 using lumo::KeyCode;
-using lumo::side_step;
 
 constexpr int32_t kLevelYellow = 0x9FE7FF;
 const std::vector<KeyCode> kArrows = {38, 40, 37, 39};
@@ -21,14 +20,14 @@ const std::vector<KeyCode> kArrows = {38, 40, 37, 39};
 class SideCycleTest : public RoutineFixture {
  protected:
   // Runs timer 11 as a run start does for `ticks` ticks and stops it again;
-  // answers side_step after each tick.
+  // answers routines->side.side_step after each tick.
   std::vector<int32_t> RunTicks(int ticks) {
-    side_step = 1;
+    routines->side.side_step = 1;
     console.SetTimerPeriod(lumo::ConsoleTimer::SideDuty, lumo::kSideTimerMs);
     std::vector<int32_t> steps;
     for (int i = 0; i < ticks; ++i) {
       Advance(lumo::kSideTimerMs);
-      steps.push_back(side_step);
+      steps.push_back(routines->side.side_step);
     }
     console.SetTimerPeriod(lumo::ConsoleTimer::SideDuty, 0);
     Advance(2000);
@@ -65,7 +64,7 @@ TEST_F(SideCycleTest, StagesAdvanceEveryTickAndPressOnlyWhatIsTicked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     Tick(kSkillBoxes, false);
     Tick({"选择框37", "选择框18", "选择框34"}, false);
@@ -103,13 +102,13 @@ TEST_F(SideCycleTest, TheCaptchaAlarmsOnEveryTickUntilItCloses) {
   console.SetChecked("选择框25", true);
   game.AddScreen("captcha").Text("txt_captcha_title", 0xFFFFFF, 500, 300);
   game.AddScreen("city");
-  side_step = 1;
+  routines->side.side_step = 1;
   console.SetTimerPeriod(lumo::ConsoleTimer::SideDuty, lumo::kSideTimerMs);
   std::vector<int32_t> steps;
   for (int tick = 1; tick <= 10; ++tick) {
     if (tick == 7) game.Show("city");  // the player answered the captcha
     Advance(lumo::kSideTimerMs);
-    steps.push_back(side_step);
+    steps.push_back(routines->side.side_step);
   }
   EXPECT_EQ(steps, (std::vector<int32_t>{2, 3, 3, 3, 3, 3, 1, 2, 3, 1}));
   // Skill 1 on ticks 1 and 8 only: none while the alarm holds the cycle.
@@ -154,7 +153,7 @@ TEST_F(SideCycleTest, EachCaptchaFlashesAndShowsOneBalloonUntilItIsGone) {
   context.alarm = &alarm;
   game.AddScreen("captcha").Text("txt_captcha_title", 0xFFFFFF, 500, 300);
   game.AddScreen("city");
-  side_step = 1;
+  routines->side.side_step = 1;
   console.SetTimerPeriod(lumo::ConsoleTimer::SideDuty, lumo::kSideTimerMs);
   std::vector<size_t> eventsAfterTick;
   for (int tick = 1; tick <= 20; ++tick) {
@@ -184,7 +183,7 @@ TEST_F(SideCycleTest, EachCaptchaFlashesAndShowsOneBalloonUntilItIsGone) {
 
 TEST_F(SideCycleTest, AnHourOfCaptchaKeepsThePaceAndPilesNothingUp) {
   game.AddScreen("captcha").Text("txt_captcha_title", 0xFFFFFF, 500, 300);
-  side_step = 1;
+  routines->side.side_step = 1;
   console.SetTimerPeriod(lumo::ConsoleTimer::SideDuty, lumo::kSideTimerMs);
   runtime->ResetPeak();
   Advance(3600 * 1000);

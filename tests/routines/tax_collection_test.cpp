@@ -7,7 +7,6 @@ namespace lumo_test {
 namespace {
 
 using lumo::ConsoleVariant;
-using lumo::tax_step;
 
 class TaxTest : public RoutineFixture {
  protected:
@@ -24,15 +23,15 @@ class TaxTest : public RoutineFixture {
 
 TEST_F(TaxTest, LevyClickedThenButtonThenEscUntilThePanelIsGone) {
   CityWithLevy(lumo::kNoticeGreen);
-  tax_step = 1;
-  Call(lumo::tax_find_levy);
-  EXPECT_EQ(tax_step, 2);
-  Call(lumo::tax_press_levy);
-  EXPECT_EQ(tax_step, 3);
-  Call(lumo::tax_close_panel);
-  EXPECT_EQ(tax_step, 3);
-  Call(lumo::tax_close_panel);
-  EXPECT_EQ(tax_step, EndOf(kTaxTask));
+  routines->tax.step = 1;
+  Call([&] { routines->tax.tax_find_levy(); });
+  EXPECT_EQ(routines->tax.step, 2);
+  Call([&] { routines->tax.tax_press_levy(); });
+  EXPECT_EQ(routines->tax.step, 3);
+  Call([&] { routines->tax.tax_close_panel(); });
+  EXPECT_EQ(routines->tax.step, 3);
+  Call([&] { routines->tax.tax_close_panel(); });
+  EXPECT_EQ(routines->tax.step, lumo::TaxTask::kEnd);
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 2u);
   EXPECT_EQ(clicks[0].x, 300);
@@ -68,13 +67,13 @@ TEST_F(TaxTest, OnlyAGreenLevyIsTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     game.AddScreen(c.what).Text(c.shown ? "txt_can_levy" : "nothing", c.colour, 300, 200);
     game.Show(c.what);
-    tax_step = 1;
-    Call(lumo::tax_find_levy);
-    EXPECT_EQ(tax_step, c.nextStep);
+    routines->tax.step = 1;
+    Call([&] { routines->tax.tax_find_levy(); });
+    EXPECT_EQ(routines->tax.step, c.nextStep);
     EXPECT_EQ(game.Clicks().size(), c.nextStep == 2 ? 1u : 0u);
     EXPECT_TRUE(Messages().empty());
   }
@@ -83,9 +82,9 @@ TEST_F(TaxTest, OnlyAGreenLevyIsTaken) {
 TEST_F(TaxTest, ALevyWhosePanelNeverShowsEndsAfterTheCloseStep) {
   // The click on "可征收" opens nothing.
   game.AddScreen("city").Text("txt_can_levy", lumo::kNoticeGreen, 300, 200);
-  tax_step = 1;
-  EXPECT_EQ(PlayTask(kTaxTask), (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_EQ(tax_step, EndOf(kTaxTask));
+  routines->tax.step = 1;
+  EXPECT_EQ(PlayTask(routines->tax), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(routines->tax.step, lumo::TaxTask::kEnd);
   EXPECT_EQ(game.Clicks().size(), 1u);  // the levy only
   EXPECT_TRUE(game.Keys().empty());
 }
@@ -97,13 +96,13 @@ class TaxVariantTest : public TaxTest, public ::testing::WithParamInterface<Cons
 
 TEST_P(TaxVariantTest, EachCallCapturesOnceOnWin7AndNeverOnXp) {
   CityWithLevy(lumo::kNoticeGreen);
-  tax_step = 1;
+  routines->tax.step = 1;
   const int perCall = GetParam() == ConsoleVariant::Win7 ? 1 : 0;
-  const std::function<void(lumo::RoutineContext&)> steps[] = {
-      nullptr, lumo::tax_find_levy, lumo::tax_press_levy, lumo::tax_close_panel};
+  const std::function<void()> steps[] = {
+      nullptr, [&] { routines->tax.tax_find_levy(); }, [&] { routines->tax.tax_press_levy(); }, [&] { routines->tax.tax_close_panel(); }};
   std::vector<int32_t> visited;
-  while (tax_step != 5 && visited.size() < 10) {
-    const int32_t step = tax_step;
+  while (routines->tax.step != 5 && visited.size() < 10) {
+    const int32_t step = routines->tax.step;
     visited.push_back(step);
     const int before = game.Captures();
     Call(steps[step]);

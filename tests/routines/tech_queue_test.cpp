@@ -7,8 +7,6 @@
 namespace lumo_test {
 namespace {
 
-using lumo::tech_count;
-using lumo::tech_step;
 
 // What the game shows for each list index.
 const char* const kGameTexts[12] = {
@@ -42,7 +40,7 @@ class RenderRecorder final : public lumo::Game {
   };
   std::vector<Request> requests;
 
-  lumo::ConsoleVariant variant() const override { return game_.variant(); }
+  lumo::ConsoleVariant Variant() const override { return game_.Variant(); }
   bool FindText(const std::string& name, int32_t ink, const lumo::SearchRegion& region,
                 int32_t order, MatchPoint& match, const lumo::GameCapture* capture) override {
     return game_.FindText(name, ink, region, order, match, capture);
@@ -58,16 +56,16 @@ class RenderRecorder final : public lumo::Game {
     return game_.FindRenderedText(text, ink, region, order, match);
   }
   std::unique_ptr<lumo::GameCapture> CaptureWhole() override { return game_.CaptureWhole(); }
-  void click(MatchPoint p) override { game_.click(p); }
-  void double_click(MatchPoint p) override { game_.double_click(p); }
-  void left_down(MatchPoint p) override { game_.left_down(p); }
-  void left_up(MatchPoint p) override { game_.left_up(p); }
-  void mouse_move(MatchPoint p, uint32_t state) override { game_.mouse_move(p, state); }
-  void key_press(lumo::KeyCode key) override { game_.key_press(key); }
-  void send_text(const std::string& text) override { game_.send_text(text); }
-  void activate_window() override { game_.activate_window(); }
-  void pause(int32_t ms) override { game_.pause(ms); }
-  void sleep(int32_t ms) override { game_.sleep(ms); }
+  void Click(MatchPoint p) override { game_.Click(p); }
+  void DoubleClick(MatchPoint p) override { game_.DoubleClick(p); }
+  void LeftDown(MatchPoint p) override { game_.LeftDown(p); }
+  void LeftUp(MatchPoint p) override { game_.LeftUp(p); }
+  void MouseMove(MatchPoint p, uint32_t state) override { game_.MouseMove(p, state); }
+  void KeyPress(lumo::KeyCode key) override { game_.KeyPress(key); }
+  void SendText(const std::string& text) override { game_.SendText(text); }
+  void ActivateWindow() override { game_.ActivateWindow(); }
+  void Pause(int32_t ms) override { game_.Pause(ms); }
+  void Sleep(int32_t ms) override { game_.Sleep(ms); }
   lumo::WindowBox Box() override { return game_.Box(); }
   lumo::ScreenSize Screen() override { return game_.Screen(); }
 
@@ -98,16 +96,16 @@ class TechTest : public RoutineFixture {
   // One pass from the queue check, starting on the city screen.
   std::vector<int32_t> Pass() {
     game.Show("city");
-    tech_step = 8;
-    return PlayTask(kTechTask);
+    routines->tech.step = 8;
+    return PlayTask(routines->tech);
   }
 };
 
 TEST_F(TechTest, AWaitingQueueGetsTheLinesTechnologyUpgradedOnce) {
   SetLine(1, true, 1, "1");
   EXPECT_EQ(Pass(), (std::vector<int32_t>{8, 1, 6, 6}));
-  EXPECT_EQ(tech_step, EndOf(kTechTask));
-  EXPECT_EQ(tech_count[0], 1);
+  EXPECT_EQ(routines->tech.step, lumo::TechTask::kEnd);
+  EXPECT_EQ(routines->tech.tech_count[0], 1);
 
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 2u);
@@ -127,9 +125,9 @@ TEST_F(TechTest, WithoutTheQueueNoticeThePassEndsAtOnce) {
   SetLine(1, true, 1, "1");
   game.AddScreen("busy city").Text("txt_tech_queue_waiting", 0xFFFFFF, 600, 80);
   game.Show("busy city");
-  tech_step = 8;
-  EXPECT_EQ(PlayTask(kTechTask), std::vector<int32_t>{8});
-  EXPECT_EQ(tech_step, EndOf(kTechTask));
+  routines->tech.step = 8;
+  EXPECT_EQ(PlayTask(routines->tech), std::vector<int32_t>{8});
+  EXPECT_EQ(routines->tech.step, lumo::TechTask::kEnd);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -151,7 +149,7 @@ TEST_F(TechTest, LinesAreUpgradedTheirCountOfTimesThenTheTaskUpgradesNothing) {
     SCOPED_TRACE("pass " + std::to_string(i + 1));
     const size_t linesBefore = Messages().size();
     EXPECT_EQ(Pass(), passes[i].steps);
-    EXPECT_EQ(tech_step, EndOf(kTechTask));
+    EXPECT_EQ(routines->tech.step, lumo::TechTask::kEnd);
     const std::vector<std::string> messages = Messages();
     if (passes[i].upgraded == nullptr) {
       EXPECT_EQ(messages.size(), linesBefore);
@@ -160,9 +158,9 @@ TEST_F(TechTest, LinesAreUpgradedTheirCountOfTimesThenTheTaskUpgradesNothing) {
       EXPECT_EQ(messages.back(), std::string("]成功把") + passes[i].upgraded + "升级");
     }
   }
-  EXPECT_EQ(tech_count[0], 2);
-  EXPECT_EQ(tech_count[1], 1);
-  EXPECT_EQ(tech_count[2], 0);
+  EXPECT_EQ(routines->tech.tech_count[0], 2);
+  EXPECT_EQ(routines->tech.tech_count[1], 1);
+  EXPECT_EQ(routines->tech.tech_count[2], 0);
 }
 
 TEST_F(TechTest, AnUncheckedLineIsPassedInOneCallWhateverItsCount) {
@@ -172,8 +170,8 @@ TEST_F(TechTest, AnUncheckedLineIsPassedInOneCallWhateverItsCount) {
   SetLine(4, true, 4, "1");   // 兵种魔攻
   EXPECT_EQ(Pass(), (std::vector<int32_t>{8, 1, 2, 3, 4, 6, 6}));
   EXPECT_EQ(Messages(), std::vector<std::string>{"]成功把兵种魔攻升级"});
-  EXPECT_EQ(tech_count[2], 0);
-  EXPECT_EQ(tech_count[3], 1);
+  EXPECT_EQ(routines->tech.tech_count[2], 0);
+  EXPECT_EQ(routines->tech.tech_count[3], 1);
 }
 
 TEST_F(TechTest, TheListIndexChoosesTheTextSearchedInTheGame) {
@@ -186,20 +184,20 @@ TEST_F(TechTest, TheListIndexChoosesTheTextSearchedInTheGame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    ResetProcessState();
+    ResetRoutines();
     game.ClearActions();
     SetLine(1, true, c.index, "1");
     game.Show("research");
-    tech_step = 1;
+    routines->tech.step = 1;
     const size_t linesBefore = Messages().size();
-    Call([](lumo::RoutineContext& context) { lumo::tech_upgrade_line(context, 1); });
+    Call([&] { routines->tech.tech_upgrade_line(1); });
     if (c.searched == nullptr) {
-      EXPECT_EQ(tech_step, 1);  // searched again next call
+      EXPECT_EQ(routines->tech.step, 1);  // searched again next call
       EXPECT_TRUE(game.Clicks().empty());
       EXPECT_EQ(Messages().size(), linesBefore);
       continue;
     }
-    EXPECT_EQ(tech_step, 6);
+    EXPECT_EQ(routines->tech.step, 6);
     const std::vector<MatchPoint> clicks = game.Clicks();
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].x, TechAt(c.index).x);
@@ -211,11 +209,12 @@ TEST_F(TechTest, TheListIndexChoosesTheTextSearchedInTheGame) {
 TEST_F(TechTest, TheNameIsRenderedInTheGamesFontAndSearchedOverTheWholeWindow) {
   SetLine(1, true, 0, "1");
   RenderRecorder recorder(game);
-  lumo::RoutineContext recorded{recorder, console, *runtime, speaker};
+  lumo::RoutineContext recorded{recorder, console, options, *runtime, speaker};
+  lumo::TechTask tech(recorded);
   game.Show("research");
-  tech_step = 1;
-  Call([&recorded](lumo::RoutineContext&) { lumo::tech_upgrade_line(recorded, 1); });
-  EXPECT_EQ(tech_step, 6);
+  tech.step = 1;
+  Call([&] { tech.tech_upgrade_line(1); });
+  EXPECT_EQ(tech.step, 6);
   ASSERT_EQ(recorder.requests.size(), 1u);
   const RenderRecorder::Request& r = recorder.requests[0];
   EXPECT_EQ(r.text.text, "黄金产量");
@@ -242,14 +241,14 @@ TEST_F(TechTest, TheCountEditsLeadingNumberDecidesWhetherTheLineIsDone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.edit + "\" after " + std::to_string(c.madeSoFar));
-    ResetProcessState();
+    ResetRoutines();
     SetLine(1, true, 1, c.edit);
-    tech_count[0] = c.madeSoFar;
+    routines->tech.tech_count[0] = c.madeSoFar;
     game.Show("research");
-    tech_step = 1;
-    Call([](lumo::RoutineContext& context) { lumo::tech_upgrade_line(context, 1); });
-    EXPECT_EQ(tech_step, c.upgrades ? 6 : 2);
-    EXPECT_EQ(tech_count[0], c.madeSoFar + (c.upgrades ? 1 : 0));
+    routines->tech.step = 1;
+    Call([&] { routines->tech.tech_upgrade_line(1); });
+    EXPECT_EQ(routines->tech.step, c.upgrades ? 6 : 2);
+    EXPECT_EQ(routines->tech.tech_count[0], c.madeSoFar + (c.upgrades ? 1 : 0));
   }
 }
 
@@ -259,7 +258,7 @@ TEST_F(TechTest, WithLineOneUncheckedTheRunSkipsTheTaskAtEntry) {
   ASSERT_TRUE(AdvanceUntil([this] { return !Messages().empty(); }, 20000));
   EXPECT_EQ(Messages(), std::vector<std::string>{"]竞技中"});
   EXPECT_TRUE(game.Clicks().empty());  // the waiting queue was left alone
-  EXPECT_EQ(tech_count[1], 0);
+  EXPECT_EQ(routines->tech.tech_count[1], 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/run_control.h"
-#include "engine/task_chain.h"
+#include "engine/task.h"
 #include "routine_fixture.h"
 #include "routines/field_hunt.h"
 #include "routines/tech_queue.h"
@@ -105,11 +105,11 @@ class WholeDayTest : public RoutineFixture {
     std::vector<Lap> laps;
     for (const lumo::LoggedLine& line : console.Lines()) {
       const std::string message = Message(line.text);
-      if (message == lumo::kBuildStartLine || message == lumo::TaskChain()[lumo::kBuildTask].entryLine) {
+      if (message == lumo::kChainStartLine || message == lumo::BuildTask::kRow.entryLine) {
         laps.push_back(Lap{line.ms, 0, {}});
       } else if (!laps.empty()) {
         laps.back().log.push_back(message);
-        if (message == lumo::TaskChain()[lumo::kFieldTask].entryLine) laps.back().huntMs = line.ms;
+        if (message == lumo::FieldTask::kRow.entryLine) laps.back().huntMs = line.ms;
       }
     }
     return laps;
@@ -125,7 +125,7 @@ TEST_F(WholeDayTest, EveryTaskWorksOnEveryLapForTwentyFourHours) {
   ChooseWorldOptions(console);
   Advance(kRunStartMs);
   std::vector<std::string> allTasks;
-  for (const lumo::TaskRow& row : lumo::TaskChain()) allTasks.push_back(row.checkBox);
+  for (const lumo::TaskBox& box : lumo::kTaskBoxes) allTasks.push_back(box.checkBox);
   StartRun(allTasks);
 
   Run(kHour);
@@ -140,8 +140,9 @@ TEST_F(WholeDayTest, EveryTaskWorksOnEveryLapForTwentyFourHours) {
   std::map<std::string, int> lines;
   for (const std::string& text : console.LineTexts()) ++lines[Message(text)];
   std::string perTask;
-  for (const lumo::TaskRow& row : lumo::TaskChain()) {
-    const int entries = lines[row.entryLine] + (row.number == 1 ? lines[lumo::kBuildStartLine] : 0);
+  for (lumo::Task* task : engine.chain()) {
+    const lumo::ChainRow& row = task->row();
+    const int entries = lines[row.entryLine] + (task == engine.chain().front() ? lines[lumo::kChainStartLine] : 0);
     perTask += std::string(" ") + row.stepName + " " + std::to_string(entries);
   }
   int64_t longestBeforeHunt = 0;
@@ -155,7 +156,7 @@ TEST_F(WholeDayTest, EveryTaskWorksOnEveryLapForTwentyFourHours) {
               "peak live threads %d (first hour) / %d (last hour), %lld threads started, "
               "%d real threads\n",
               wall, laps.size(), perTask.c_str(), lines["]建筑成立启动升级"],
-              lumo::tech_count[0].load(), lumo::kill_count.load(),
+              routines->tech.tech_count[0].load(), routines->field.kill_count.load(),
               lines["]扫描任务都已做过_此轮悬赏结束_特别提示：10分钟扫描1轮"],
               lines["]完成迷宫扫荡"], lines["]目前的金矿是满的"], skillPresses,
               longestBeforeHunt / 1000.0, firstHourPeak, lastHourPeak,
@@ -176,7 +177,7 @@ TEST_F(WholeDayTest, EveryTaskWorksOnEveryLapForTwentyFourHours) {
     EXPECT_GT(laps[i].huntMs - laps[i].startMs, kMinute) << "lap " << i + 1;
     EXPECT_LT(laps[i].huntMs - laps[i].startMs, 7 * kMinute) << "lap " << i + 1;
   }
-  EXPECT_EQ(lines[lumo::kBuildStartLine], 1);
+  EXPECT_EQ(lines[lumo::kChainStartLine], 1);
   EXPECT_EQ(lines["        回去做其他任务"], 96);
   for (size_t i = 1; i < laps.size(); ++i) {
     const int64_t secondOfQuarter = (kClockZeroMs + laps[i].startMs) / 1000 % 900;
@@ -210,8 +211,8 @@ TEST_F(WholeDayTest, EveryTaskWorksOnEveryLapForTwentyFourHours) {
   EXPECT_EQ(route.size(), dayRoute.size());
 
   // The counters the tasks keep across laps: one upgrade and one kill a lap.
-  EXPECT_EQ(lumo::tech_count[0], 97);
-  EXPECT_EQ(lumo::kill_count, 97);
+  EXPECT_EQ(routines->tech.tech_count[0], 97);
+  EXPECT_EQ(routines->field.kill_count, 97);
   EXPECT_EQ(console.Text("标签1"), "97");
   // Beside the chain: the side cycle pressed the skill on every third tick
   // of its 800 ms timer (36000 in a day), and the clock check kept the

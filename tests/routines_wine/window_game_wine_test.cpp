@@ -76,7 +76,7 @@ TEST_P(WindowGameTest, FindsByCatalogueNameInEachWayAndClicksReachTheGame) {
   MatchPoint again;
   EXPECT_TRUE(game->FindText("txt_can_levy", -1, kWhole, 2, again, capture.get()));
 
-  game->click(levy);
+  game->Click(levy);
   const LPARAM where = MAKELPARAM(levy.x, levy.y);
   EXPECT_TRUE(standIn.WaitForRecord([&](const lumo_test::Recorded& r) {
     return r.event == "message" && r.message == WM_LBUTTONUP && r.lParam == uint64_t(where);
@@ -127,9 +127,9 @@ TEST_P(WindowGameTest, AGameWindowThatIsGoneFindsNothingAndTakesNoInput) {
   EXPECT_FALSE(game->FindPicture("pic_close_x_button", kWhole, 2, p));
   EXPECT_EQ(game->CaptureWhole(), nullptr);
   // Nothing to post to: no message may land on this thread's queue instead.
-  game->click(MatchPoint{10, 10});
-  game->key_press(27);
-  game->send_text("12");
+  game->Click(MatchPoint{10, 10});
+  game->KeyPress(27);
+  game->SendText("12");
   MSG message;
   EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_NOREMOVE));
 }

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "console/console_layout.h"
-#include "engine/settings_values.h"
+#include "console/settings_values.h"
 #include "platform/text_conversion_win32.h"
 #include "tests/support/log_list.h"
 

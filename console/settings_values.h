@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/console_access.h"
+#include "console/control_access.h"
 
 namespace lumo {
 
@@ -75,7 +75,7 @@ class SettingsTarget {
 };
 
 // Writes every persisted control, section by section in the table's order.
-void SaveSettings(ConsoleAccess& console, ProfileWriter& writer);
+void SaveSettings(ControlAccess& console, ProfileWriter& writer);
 // Reads every key back: combo boxes first, then check boxes, edits and radio
 // buttons.
 void LoadSettings(ProfileReader& reader, SettingsTarget& target);

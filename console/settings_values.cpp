@@ -1,4 +1,4 @@
-#include "engine/settings_values.h"
+#include "console/settings_values.h"
 
 #include <algorithm>
 #include <climits>
@@ -84,7 +84,7 @@ std::string DecodeEditText(const std::string& value) {
   return value.substr(0, cut);
 }
 
-void SaveSettings(ConsoleAccess& console, ProfileWriter& writer) {
+void SaveSettings(ControlAccess& console, ProfileWriter& writer) {
   for (const SettingsSection& s : SettingsSections()) {
     for (int n : s.numbers) {
       const std::string control = SettingControl(s, n);
