@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "console/console_options.h"
 #include "engine/log_lines.h"
 #include "gamewindow/game_window_win32.h"
 #include "platform/debug_report_win32.h"
@@ -313,6 +314,10 @@ bool ConsoleWindow::IsOpen() { return !closed_.load(std::memory_order_relaxed); 
 bool ConsoleWindow::IsChecked(const std::string& control) {
   int index = KnownControlIndex(control);
   return index >= 0 && mirror_.IsChecked(static_cast<size_t>(index));
+}
+
+void ConsoleWindow::ShowRunState(bool running) {
+  SetText(kStartButton, running ? kRunRunning : kRunStopped);
 }
 
 int ConsoleWindow::ComboIndex(const std::string& control) {

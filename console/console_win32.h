@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/console_access.h"
 #include "console/console_layout.h"
+#include "console/control_access.h"
+#include "engine/console_access.h"
 #include "console/control_mirror_win32.h"
 #include "recognition/catalogue_win32.h"
 
@@ -21,7 +22,7 @@ namespace lumo {
 using TimerWork = void (*)();
 void SetTimerWork(ConsoleTimer timer, TimerWork work);
 
-class ConsoleWindow final : public ConsoleAccess {
+class ConsoleWindow final : public ConsoleAccess, public ControlAccess {
  public:
   // Creates and shows the console of the variant and runs its creation
   // sequence: the follow timer at 200 ms, a game window search in its own
@@ -47,6 +48,7 @@ class ConsoleWindow final : public ConsoleAccess {
   void SetTitle(const std::string& title) override;
   std::string NormalTitle() override;
   bool IsOpen() override;
+  void ShowRunState(bool running) override;
   bool IsChecked(const std::string& control) override;
   int ComboIndex(const std::string& control) override;
   std::string Text(const std::string& control) override;

@@ -4,12 +4,14 @@
 
 #include "console/background_mode_win32.h"
 #include "console/captcha_alarm_win32.h"
+#include "console/console_options.h"
 #include "console/screen_saver_lock_win32.h"
 #include "console/snapshot_camera_win32.h"
 #include "engine/step_meter_win32.h"
 #include "engine/thread_runtime.h"
 #include "gamewindow/game_window_win32.h"
 #include "input/input_device_win32.h"
+#include "platform/debug_report_win32.h"
 #include "platform/message_box_win32.h"
 #include "routines/farm.h"
 #include "routines/game_win32.h"
@@ -42,7 +44,7 @@ LRESULT CALLBACK WiredConsoleProc(HWND window, UINT message, WPARAM w, LPARAM l)
       if (from == console->Control(kStartButton)) {
         wiring.engine->start_stop();
       } else if (from == console->Control(kScreenSaverCheckBox)) {
-        ToggleScreenSaverBlock(*console);
+        ToggleScreenSaverBlock(*console, *console);
       } else if (from == console->Control(kBackgroundButton)) {
         EnterBackground(*console);
       } else if (from == console->Control(kFarmCheckBox)) {
@@ -87,6 +89,11 @@ bool ConsoleRunServices::GameWindowKnown() {
   return last != nullptr && IsWindow(last);
 }
 
+bool ConsoleRunServices::GameWindowLocked() {
+  HWND game = GameWindow();
+  return game == nullptr || !IsWindow(game) || !IsWindowEnabled(game);
+}
+
 bool ConsoleRunServices::GameWindowGone() {
   HWND game = GameWindow();
   return game != nullptr && !IsWindow(game);
@@ -108,8 +115,9 @@ void ConsoleRunServices::SaveSettings() { ::lumo::SaveSettings(console_, setting
 void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   static ThreadRuntime runtime;
   auto* services = new ConsoleRunServices(console, settingsPath);
+  auto* options = new ConsoleOptions(console);
   wiring.console = &console;
-  wiring.engine = new TaskEngine(console, runtime, *services);
+  wiring.engine = new TaskEngine(console, *options, runtime, *services);
 
   // The routines play the console variant's game window with its templates
   // and input device.
@@ -118,13 +126,17 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
                               variant == ConsoleVariant::Win7 ? win7InputDevice : xpInputDevice,
                               GameWindowOf(variant));
   static SystemSpeaker speaker;
-  auto* context = new RoutineContext{*game, console, runtime, speaker};
+  auto* context = new RoutineContext{*game, console, *options, runtime, speaker};
   // A picture of the game and the log at every give-up.
   auto* camera =
       new WindowSnapshotCamera(GameWindowOf(variant), console.Control("列表框1"), console);
   context->snapshots = new GiveUpSnapshots(*camera, runtime);
   context->alarm = new CaptchaAlarm(*new ConsoleAlarmSignals(console.window()));
-  PlugRoutines(*wiring.engine, *context);
+  auto* routines = new Routines(*context, *wiring.engine);
+  // A broken chain is a build's mistake: the start button then shows it
+  // instead of running, and the debug output names every problem.
+  for (const std::string& problem : PlugRoutines(*wiring.engine, *routines))
+    ReportOnce("task chain: " + problem);
   // Only when a test program asks for per-task CPU figures.
   static StepMeter* const meter = StepMeterFromEnvironment();
   wiring.engine->SetStepMeter(meter);

@@ -24,6 +24,7 @@ class ConsoleRunServices final : public RunControlServices {
   void StartGameWindowSearch() override;
   bool GameWindowKnown() override;
   bool GameWindowGone() override;
+  bool GameWindowLocked() override;
   void ShowMessageBox(const std::string& text) override;
   void EnableGameWindow(bool enable) override;
   void SaveSettings() override;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "console/control_access.h"
 #include "engine/console_access.h"
 
 namespace lumo {
@@ -15,7 +16,7 @@ extern const char* const kScreenSaverReleased;  // "        关闭拦截"
 // has changed the box: checked makes the screen saver inactive, unchecked
 // active again, for this session only (the user profile is not written).
 // The date-time line is added either way, without moving the selection.
-void ToggleScreenSaverBlock(ConsoleAccess& console);
+void ToggleScreenSaverBlock(ControlAccess& controls, ConsoleAccess& console);
 
 // Disables (locked) or enables the game window: a disabled window gets none
 // of the user's clicks and keys, while messages posted to it still arrive.

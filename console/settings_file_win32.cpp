@@ -121,7 +121,7 @@ void ConsoleSettingsTarget::SetText(const std::string& control, const std::strin
 
 void SaveSettings(ConsoleWindow& console, const std::string& ansiPath) {
   ProfileFile file(ansiPath);
-  SaveSettings(static_cast<ConsoleAccess&>(console), static_cast<ProfileWriter&>(file));
+  SaveSettings(static_cast<ControlAccess&>(console), static_cast<ProfileWriter&>(file));
 }
 
 bool LoadSettings(ConsoleWindow& console, const std::string& ansiPath) {

@@ -97,7 +97,10 @@ void TaskEngine::StepDispatcher(int position, uint32_t run) {
 }
 
 void TaskEngine::FollowGameWindow() {
-  if (!services_.GameWindowGone()) return;
+  if (!services_.GameWindowGone()) {
+    if (options_.LockGameWindow() && !services_.GameWindowLocked()) services_.EnableGameWindow(false);
+    return;
+  }
   // A running search (its title shows it) already looks for the new window.
   if (console_.Title() != console_.NormalTitle()) return;
   const int64_t now = runtime_.NowMs();

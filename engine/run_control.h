@@ -41,6 +41,9 @@ class RunControlServices {
   // Whether a stored game window handle (not 0) no longer names a window:
   // the browser crashed or the player reloaded the game.
   virtual bool GameWindowGone() = 0;
+  // Whether the stored game window, if there is one, is locked (disabled).
+  // A window found again after the old one vanished is not.
+  virtual bool GameWindowLocked() = 0;
   // The shared message box: OK only, default title, no owner, no time-out.
   virtual void ShowMessageBox(const std::string& text) = 0;
   virtual void EnableGameWindow(bool enable) = 0;
@@ -112,7 +115,8 @@ class TaskEngine final : public ChainControl {
   void StartWork(int slot, const StepRoutine& work);
   // Starts the game window search, as the fetch button does, when the stored
   // game window is gone, no search runs and none was started in the last
-  // kGameWindowResearchMs.
+  // kGameWindowResearchMs; locks a game window found again when "锁屏" is
+  // ticked.
   void FollowGameWindow();
 
   ConsoleAccess& console_;

@@ -94,3 +94,40 @@ class OptionsSource : public RunOptionsSource {
 };
 
 }  // namespace lumo
+
+namespace lumo {
+
+// Options held as plain values, for tools that play routines without a
+// console (benchmarks); what the routines show goes nowhere.
+class FixedOptions : public OptionsSource {
+ public:
+  bool TaskTicked(int) override { return tasksTicked; }
+  bool LockGameWindow() override { return lock; }
+  bool RememberSettings() override { return false; }
+  TechLineOptions TechLine(int line) override {
+    return line >= 1 && line <= kTechLines ? tech[static_cast<size_t>(line - 1)] : TechLineOptions{};
+  }
+  BountyOptions Bounty() override { return bounty; }
+  FarmOptions Farm() override { return farm; }
+  MazeOptions Maze() override { return maze; }
+  FieldOptions Field() override { return field; }
+  BossOptions Boss() override { return boss; }
+  MultiArenaOptions MultiArena() override { return multiArena; }
+  SideOptions Side() override { return side; }
+  void ShowClock(int, int) override {}
+  void ShowKillCount(int32_t) override {}
+  void MarkScheduleFired(Schedule) override {}
+
+  bool tasksTicked = false;
+  bool lock = false;
+  std::array<TechLineOptions, kTechLines> tech{};
+  BountyOptions bounty;
+  FarmOptions farm;
+  MazeOptions maze;
+  FieldOptions field;
+  BossOptions boss;
+  MultiArenaOptions multiArena;
+  SideOptions side;
+};
+
+}  // namespace lumo

@@ -40,16 +40,13 @@ const char kMap[] =
     "  template txt_attack_wide 0xE0E0E0 600 120\n"
     "  text 120 420 12 plain 0 0xE0E0E0 野狼 等级12\n";
 
-// Only "打宝箱" is ticked.
-class ChestConsole final : public ConsoleAccess {
+// A console that keeps no log.
+class QuietConsole final : public ConsoleAccess {
  public:
   std::string Title() override { return ""; }
   void SetTitle(const std::string&) override {}
   std::string NormalTitle() override { return ""; }
-  bool IsChecked(const std::string& control) override { return control == "单选框3"; }
-  int ComboIndex(const std::string&) override { return 0; }
-  std::string Text(const std::string&) override { return ""; }
-  void SetText(const std::string&, const std::string&) override {}
+  void ShowRunState(bool) override {}
   void AppendLine(const std::string&, int) override {}
   void AppendClockLine(const std::string&, int) override {}
   void AppendDateTimeLine(const std::string&, int) override {}
@@ -135,27 +132,31 @@ bool Measure(ConsoleVariant variant, const std::wstring& scenario, int calls) {
   WindowGame windowGame(variant, templates,
                         variant == ConsoleVariant::Win7 ? win7InputDevice : xpInputDevice, record);
   SearchOnlyGame game(windowGame);
-  ChestConsole console;
+  QuietConsole console;
+  FixedOptions chests;  // only "打宝箱" chosen
+  chests.field.chests = true;
+  chests.field.returnEvery = 0;
   ThreadRuntime runtime;
   SystemSpeaker speaker;
-  RoutineContext context{game, console, runtime, speaker};
+  RoutineContext context{game, console, chests, runtime, speaker};
+  FieldTask field(context);
 
   // The first render of a newly shown window is slow under Wine; not counted.
-  field_scan(context);
+  field.field_scan();
   std::vector<double> times;
   game.searches = 0;
   game.drags = 0;
   for (int i = 0; i < calls; ++i) {
-    field_step = 5;
-    sweep_tick = 0;  // a drag leftwards every call
+    field.step = 5;
+    field.sweep_tick = 0;  // a drag leftwards every call
     LARGE_INTEGER a, b;
     QueryPerformanceCounter(&a);
-    field_scan(context);
+    field.field_scan();
     QueryPerformanceCounter(&b);
     times.push_back(Milliseconds(a, b));
   }
   standin::StopStandInThread(standIn);
-  if (field_step != 5 || game.drags != calls) {
+  if (field.step != 5 || game.drags != calls) {
     std::fprintf(stderr, "the sweep found something on the empty map\n");
     return false;
   }

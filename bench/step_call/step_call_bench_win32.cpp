@@ -28,16 +28,14 @@ using namespace lumo;
 
 namespace {
 
-// The console as the step sees it: nothing ticked, no log kept.
+// The console as the step sees it: no log kept (and, in FixedOptions,
+// nothing ticked).
 class QuietConsole final : public ConsoleAccess {
  public:
   std::string Title() override { return ""; }
   void SetTitle(const std::string&) override {}
   std::string NormalTitle() override { return ""; }
-  bool IsChecked(const std::string&) override { return false; }
-  int ComboIndex(const std::string&) override { return -1; }
-  std::string Text(const std::string&) override { return ""; }
-  void SetText(const std::string&, const std::string&) override {}
+  void ShowRunState(bool) override {}
   void AppendLine(const std::string&, int) override {}
   void AppendClockLine(const std::string&, int) override {}
   void AppendDateTimeLine(const std::string&, int) override {}
@@ -73,15 +71,17 @@ bool Measure(ConsoleVariant variant, const std::wstring& scenario, int calls) {
   QuietConsole console;
   ThreadRuntime runtime;
   SystemSpeaker speaker;
-  RoutineContext context{game, console, runtime, speaker};
+  FixedOptions nothingTicked;
+  RoutineContext context{game, console, nothingTicked, runtime, speaker};
+  BuildTask build(context);
 
   // The first render of a newly shown window is slow under Wine; not counted.
-  build_upgrade(context, 6);
+  build.build_upgrade(6);
   std::vector<double> times;
   for (int i = 0; i < calls; ++i) {
     LARGE_INTEGER a, b;
     QueryPerformanceCounter(&a);
-    build_upgrade(context, 6);
+    build.build_upgrade(6);
     QueryPerformanceCounter(&b);
     times.push_back(Milliseconds(a, b));
   }

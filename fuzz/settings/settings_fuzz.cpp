@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings_values.h"
+#include "console/settings_values.h"
 
 namespace {
 

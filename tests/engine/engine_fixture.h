@@ -25,6 +25,7 @@ namespace lumo {
 struct FakeServices : RunControlServices {
   bool gameWindowKnown = true;
   bool gameWindowGone = false;
+  bool gameWindowLocked = false;
   int searches = 0;
   // What a search does to the game window and the title, when set.
   std::function<void()> onSearch;
@@ -37,8 +38,12 @@ struct FakeServices : RunControlServices {
   }
   bool GameWindowKnown() override { return gameWindowKnown; }
   bool GameWindowGone() override { return gameWindowGone; }
+  bool GameWindowLocked() override { return gameWindowLocked; }
   void ShowMessageBox(const std::string& text) override { messages.push_back(text); }
-  void EnableGameWindow(bool enable) override { enables.push_back(enable); }
+  void EnableGameWindow(bool enable) override {
+    enables.push_back(enable);
+    gameWindowLocked = !enable;
+  }
   void SaveSettings() override { ++saves; }
 };
 
@@ -64,6 +69,7 @@ class RealChain {
     void StartGameWindowSearch() override {}
     bool GameWindowKnown() override { return true; }
     bool GameWindowGone() override { return false; }
+    bool GameWindowLocked() override { return true; }
     void ShowMessageBox(const std::string&) override {}
     void EnableGameWindow(bool) override {}
     void SaveSettings() override {}

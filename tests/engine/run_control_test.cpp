@@ -338,6 +338,28 @@ TEST_F(RunControl, LockDisablesTheGameWindowWhileRunning) {
   }
 }
 
+// The browser reloaded the game: the window found again is locked as well,
+// within a dispatcher's period, while "锁屏" is ticked; never after the stop.
+TEST_F(RunControl, AGameWindowFoundAgainIsLockedAgain) {
+  for (bool lock : {true, false}) {
+    EngineFixture f;
+    f.CheckAllTasks(false);
+    f.console.SetChecked("选择框2", true);  // build_step 1 has no routine: the chain idles
+    f.console.SetChecked("选择框30", lock);
+    f.engine.start_stop();
+    f.Advance(5'000);
+    EXPECT_EQ(f.services.enables, lock ? std::vector<bool>{false} : std::vector<bool>{});
+    f.services.gameWindowLocked = false;  // a new, enabled game window
+    f.Advance(1'600);
+    EXPECT_EQ(f.services.enables, lock ? (std::vector<bool>{false, false}) : std::vector<bool>{});
+    f.engine.start_stop();
+    f.services.gameWindowLocked = false;
+    f.Advance(5'000);
+    EXPECT_EQ(f.services.enables.size(), lock ? 3u : 1u);
+    EXPECT_EQ(f.services.enables.back(), true);
+  }
+}
+
 TEST_F(RunControl, ParkRunsOnlyDoNothingUntilReleaseHandsOn) {
   CheckAllTasks(true);
   PlayScriptedGame(500);

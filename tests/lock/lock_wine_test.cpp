@@ -44,7 +44,7 @@ TEST(ScreenSaverBlock, FollowsTheBoxAndLogsWithoutMovingTheSelection) {
   int count = 1;
   for (const auto& row : rows) {
     SendMessageW(box, BM_SETCHECK, row.check ? BST_CHECKED : BST_UNCHECKED, 0);
-    ToggleScreenSaverBlock(*console);
+    ToggleScreenSaverBlock(*console, *console);
     EXPECT_EQ(ScreenSaverActive(), row.active) << row.line;
     ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), ++count);
     const std::vector<std::string> last = lumo_test::LogListLines(list, size_t(count - 1));

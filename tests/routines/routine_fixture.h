@@ -32,6 +32,7 @@ struct NoServices : lumo::RunControlServices {
   void StartGameWindowSearch() override {}
   bool GameWindowKnown() override { return true; }
   bool GameWindowGone() override { return false; }
+  bool GameWindowLocked() override { return true; }
   void ShowMessageBox(const std::string&) override {}
   void EnableGameWindow(bool) override {}
   void SaveSettings() override {}

@@ -315,14 +315,14 @@ TEST(HungGameSeam, EveryCallReturnsSoonAndSearchesFindNothing) {
       {"FindRenderedText",
        [&] { found |= game.FindRenderedText({"所需时间", 12, false, 0}, -1, whole, 2, p); }},
       {"CaptureWhole", [&] { found |= game.CaptureWhole() != nullptr; }},
-      {"click", [&] { game.click(levy); }},
-      {"double_click", [&] { game.double_click(levy); }},
-      {"left_down", [&] { game.left_down(levy); }},
-      {"mouse_move", [&] { game.mouse_move(levy, lumo::kLeftButtonHeld); }},
-      {"left_up", [&] { game.left_up(levy); }},
-      {"key_press", [&] { game.key_press(27); }},
-      {"send_text", [&] { game.send_text("12"); }},
-      {"activate_window", [&] { game.activate_window(); }},
+      {"Click", [&] { game.Click(levy); }},
+      {"DoubleClick", [&] { game.DoubleClick(levy); }},
+      {"LeftDown", [&] { game.LeftDown(levy); }},
+      {"MouseMove", [&] { game.MouseMove(levy, lumo::kLeftButtonHeld); }},
+      {"LeftUp", [&] { game.LeftUp(levy); }},
+      {"KeyPress", [&] { game.KeyPress(27); }},
+      {"SendText", [&] { game.SendText("12"); }},
+      {"ActivateWindow", [&] { game.ActivateWindow(); }},
   };
   DWORD longest = 0;
   const char* longestName = "";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_options.h"
 #include "console/snapshot_camera_win32.h"
 #include "engine/thread_runtime.h"
 #include "platform/text_conversion_win32.h"
@@ -145,11 +146,11 @@ class GiveUpSnapshotWine : public ::testing::Test {
   }
 
   // The bounty hall that is never in view gives up on its 20th call.
-  void GiveUpOnTheHall(RoutineContext& context) {
-    bounty_step = 1;
-    hall_miss = 0;
-    for (int call = 0; call < 20 && bounty_step == 1; ++call) bounty_open_hall(context);
-    ASSERT_EQ(bounty_step, 20) << "the hall was not given up";
+  void GiveUpOnTheHall(BountyTask& bounty) {
+    bounty.step = 1;
+    bounty.hall_miss = 0;
+    for (int call = 0; call < 20 && bounty.step == 1; ++call) bounty.bounty_open_hall();
+    ASSERT_EQ(bounty.step, 20) << "the hall was not given up";
   }
 
   std::vector<std::wstring> Ending(const std::wstring& suffix) {
@@ -179,13 +180,15 @@ TEST_F(GiveUpSnapshotWine, AGiveUpLeavesOnePictureOfTheGameAndTheLogsLastLines) 
   SilentSpeaker speaker;
   WindowSnapshotCamera camera(record, logList, console, folder);
   GiveUpSnapshots snapshots(camera, runtime);
-  RoutineContext context{*game, console, runtime, speaker};
+  ConsoleOptions options(console);
+  RoutineContext context{*game, console, options, runtime, speaker};
   context.snapshots = &snapshots;
+  BountyTask bounty(context);
 
-  GiveUpOnTheHall(context);
+  GiveUpOnTheHall(bounty);
   ASSERT_TRUE(lumo_test::WaitUntil([&] { return Ending(L".txt").size() == 1; }, 20000));
   // A second give-up within ten minutes takes none.
-  GiveUpOnTheHall(context);
+  GiveUpOnTheHall(bounty);
 
   const std::vector<std::wstring> pictures = Ending(L".png");
   ASSERT_EQ(pictures.size(), 1u);

@@ -3,11 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "routines/routine_wiring.h"
 #include "tools/soak/process_figures_win32.h"
 
 namespace lumo_soak {
 
 namespace {
+
+// A slot's name: the task's dispatcher, or the timer.
+const char* SlotName(int slot) {
+  static const std::vector<const lumo::ChainRow*> rows = lumo::ChainRows();
+  if (slot >= 0 && slot < static_cast<int>(rows.size())) return rows[static_cast<size_t>(slot)]->loopName;
+  return lumo::TimerSlotName(slot);
+}
 
 // Copies the figures of the process's step meter; false when it has none.
 bool ReadStepMeter(DWORD processId, lumo::StepMeterFigures& figures) {
@@ -69,7 +77,7 @@ std::vector<std::string> CpuReport(const std::string& what, const CpuReading& fr
     countedS += cpuS;
     if (calls <= 0) continue;
     std::snprintf(line, sizeof line, "cpu:   %-30s %8.0f %10.1f %9.2f %8.3f",
-                  lumo::StepMeterSlotName(slot), calls, calls * 60 / wallS, 1000 * cpuS / calls,
+                  SlotName(slot), calls, calls * 60 / wallS, 1000 * cpuS / calls,
                   share(cpuS));
     lines.push_back(line);
   }

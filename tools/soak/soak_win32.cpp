@@ -38,7 +38,8 @@
 
 #include "engine/detached_thread_win32.h"
 #include "engine/run_control.h"
-#include "engine/task_chain.h"
+#include "console/console_options.h"
+#include "routines/routine_wiring.h"
 #include "platform/text_conversion_win32.h"
 #include "tests/support/assistant_run.h"
 #include "tests/support/log_list.h"
@@ -106,7 +107,7 @@ bool ParseOptions(Options& options) {
 // The settings a lap on the world expects: every task of the chain ticked.
 lumo_test::AssistantOptions WorldOptions() {
   lumo_test::AssistantOptions options;
-  for (const lumo::TaskRow& row : lumo::TaskChain()) options.checked.push_back(row.checkBox);
+  for (const lumo::TaskBox& box : lumo::kTaskBoxes) options.checked.push_back(box.checkBox);
   options.checked.push_back("选择框33");  // 是否重置迷宫
   options.combos["组合框2"] = 1;          // technology line 1: 兵种生命
   options.edits["编辑框11"] = "99999";    // ... upgraded on every lap
@@ -126,8 +127,8 @@ lumo_test::AssistantOptions WorldOptions() {
 // counted in both, so the bound is that much looser than it need be.
 int64_t RunningChainThreads() {
   unsigned shortestPeriod = ~0u;
-  for (const lumo::TaskRow& row : lumo::TaskChain())
-    shortestPeriod = std::min(shortestPeriod, row.periodMs);
+  for (const lumo::ChainRow* row : lumo::ChainRows())
+    shortestPeriod = std::min(shortestPeriod, row->periodMs);
   return lumo_soak::RunningThreadAllowance(shortestPeriod, lumo::kSideTimerMs,
                                            lumo::kScheduleTimerMs, lumo::kReturnTimerMs,
                                            kLongestWorkMs) +
@@ -174,7 +175,7 @@ RunRecord Watch(const Options& options, HANDLE process, int unixPid, LogReader& 
                 ULONGLONG pressed, unsigned afterLapS) {
   RunRecord record;
   // The last task hands over to the building task with this line: a lap.
-  const std::string lapLine = lumo::TaskChain()[lumo::kBuildTask].entryLine;
+  const std::string lapLine = lumo::BuildTask::kRow.entryLine;
   const double plannedS = options.minutes * 60;
   double lapStarted = 0;
   lumo_soak::CpuReading lapCpu = cpuAtStart;
