@@ -60,7 +60,8 @@ bool WindowGame::FindText(const std::string& name, int32_t inkColour, const Sear
   HWND window = Window();
   SearchRegion area;
   if (window == nullptr || !RegionFor(window, region, area)) return false;
-  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match, CaptureRender::kRenderFirst);
+  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match,
+                          CaptureRender::kRenderFirst) == SearchOutcome::kFound;
 }
 
 bool WindowGame::FindPicture(const std::string& name, const SearchRegion& region,
@@ -71,7 +72,8 @@ bool WindowGame::FindPicture(const std::string& name, const SearchRegion& region
   HWND window = Window();
   SearchRegion area;
   if (window == nullptr || !RegionFor(window, region, area)) return false;
-  return ::lumo::FindPicture(window, tpl, area, scanOrder, match, CaptureRender::kRenderFirst);
+  return ::lumo::FindPicture(window, tpl, area, scanOrder, match, CaptureRender::kRenderFirst) ==
+         SearchOutcome::kFound;
 }
 
 bool WindowGame::FindRenderedText(const RenderedText& text, int32_t inkColour,
@@ -87,7 +89,8 @@ bool WindowGame::FindRenderedText(const RenderedText& text, int32_t inkColour,
   style.extraSpacing = text.extra;
   TextTemplate tpl;
   if (!BuildTextTemplate(tpl, text.text, kGameFont, style)) return false;
-  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match, CaptureRender::kRenderFirst);
+  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match,
+                          CaptureRender::kRenderFirst) == SearchOutcome::kFound;
 }
 
 std::unique_ptr<GameCapture> WindowGame::CaptureWhole() {
