@@ -50,7 +50,7 @@ using MessageParam = uintptr_t;
 
 constexpr int32_t kDefaultDelayMs = 16;
 
-// The delay setters' rule: anything below 1 ms means the default.
+// The device's delays: anything below 1 ms means the default.
 constexpr int32_t NormalizedDelay(int32_t ms) { return ms >= 1 ? ms : kDefaultDelayMs; }
 
 // Part of the pause helper: the wait is ms only when use_ms is 1, else 2 ms.
