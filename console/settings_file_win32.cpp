@@ -3,26 +3,13 @@
 #include <vector>
 
 #include "platform/debug_report_win32.h"
+#include "platform/text_conversion_win32.h"
 
 namespace lumo {
 
 const char* const kSettingsFileName = "Lumo_or.ini";
 
 namespace {
-
-std::string Convert(const std::string& text, UINT from, UINT to) {
-  if (text.empty()) return std::string();
-  int wideLength = MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
-  if (wideLength <= 0) return std::string();
-  std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-  MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), &wide[0], wideLength);
-  int length = WideCharToMultiByte(to, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return std::string();
-  std::string out(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(to, 0, wide.data(), wideLength, &out[0], length, nullptr, nullptr);
-  return out;
-}
 
 // A value cut at the end of the read buffer may end in the first byte of a
 // double-byte character; that half character is dropped.
@@ -40,9 +27,6 @@ size_t WholeCharacters(const char* text, size_t length) {
 }
 
 }  // namespace
-
-std::string ToAnsi(const std::string& utf8) { return Convert(utf8, CP_UTF8, CP_ACP); }
-std::string FromAnsi(const std::string& ansi) { return Convert(ansi, CP_ACP, CP_UTF8); }
 
 std::string SettingsFilePath() {
   std::vector<char> buffer(MAX_PATH);

@@ -53,9 +53,4 @@ void SaveSettings(ConsoleWindow& console, const std::string& ansiPath = Settings
 // Reads the file into the console when the file exists; true when it did.
 bool LoadSettings(ConsoleWindow& console, const std::string& ansiPath = SettingsFilePath());
 
-// UTF-8 and the ANSI code page; characters the code page lacks become its
-// default character.
-std::string ToAnsi(const std::string& utf8);
-std::string FromAnsi(const std::string& ansi);
-
 }  // namespace lumo

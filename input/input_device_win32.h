@@ -1,6 +1,7 @@
 // The background mouse and keyboard: posts input messages straight to a
 // window so that its owner can stay behind other windows and the real cursor
 // never moves. The object holds no window; every operation names its target.
+// It has the operations the game seam plays with, nothing more.
 #pragma once
 
 #include <windows.h>
@@ -15,39 +16,27 @@ namespace lumo {
 
 class InputDevice {
  public:
-  // Operations in the order of the object's method table.
-  void reserved() const {}
-  void set_mouse_delay(int32_t ms) { mouse_delay_ms = NormalizedDelay(ms); }
-  void set_key_delay(int32_t ms) { key_delay_ms = NormalizedDelay(ms); }
-  // The real cursor, in window's client coordinates unless window is 0.
-  ClientPoint get_cursor_pos(HWND window) const;
-  // Window 0 moves the real cursor; otherwise a posted mouse move.
-  void move_cursor(HWND window, ClientPoint point) const;
-  void wheel(HWND window, int32_t amount, uint32_t state) const;
-  void mouse_move(HWND window, ClientPoint point, uint32_t state) const;
-  void left_down(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void left_up(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void click(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void double_click(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void right_down(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void right_up(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void right_click(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void right_double_click(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void middle_down(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void middle_up(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void middle_click(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void middle_double_click(HWND window, ClientPoint point, ModifierKeys modifiers) const;
-  void key_down(HWND window, KeyCode key, ModifierKeys modifiers) const;
-  void key_up(HWND window, KeyCode key, ModifierKeys modifiers) const;
-  void key_press(HWND window, KeyCode key, ModifierKeys modifiers) const;
-  // text is in the system code page.
-  void paste_text(HWND window, const std::string& text, int32_t select_all) const;
-  void send_text(HWND window, const std::string& text) const;
+  // The pauses after each mouse message and after each key message; below
+  // 1 ms means the default.
+  constexpr explicit InputDevice(int32_t mouseDelayMs = kDefaultDelayMs,
+                                 int32_t keyDelayMs = kDefaultDelayMs)
+      : mouseDelayMs_(NormalizedDelay(mouseDelayMs)),
+        keyDelayMs_(NormalizedDelay(keyDelayMs)) {}
 
-  // Pause after each mouse message of the single-message and click operations.
-  int32_t mouse_delay_ms = kDefaultDelayMs;
-  // Pause after each key message.
-  int32_t key_delay_ms = kDefaultDelayMs;
+  void Click(HWND window, ClientPoint point, ModifierKeys modifiers) const;
+  void DoubleClick(HWND window, ClientPoint point, ModifierKeys modifiers) const;
+  void LeftDown(HWND window, ClientPoint point, ModifierKeys modifiers) const;
+  void LeftUp(HWND window, ClientPoint point, ModifierKeys modifiers) const;
+  // A posted mouse move with the button and key state bits `state`.
+  void MouseMove(HWND window, ClientPoint point, uint32_t state) const;
+  void KeyPress(HWND window, KeyCode key, ModifierKeys modifiers) const;
+  // Sends `text` (in the system code page) as IME characters, one UTF-16
+  // unit each.
+  void SendText(HWND window, const std::string& text) const;
+
+ private:
+  int32_t mouseDelayMs_;
+  int32_t keyDelayMs_;
 };
 
 // One device per console variant, alive from process start to exit.

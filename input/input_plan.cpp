@@ -57,17 +57,9 @@ constexpr Sequence kMouseSequences[] = {
     {1, {{wm::kLButtonUp, 0, kMouseDelay}}},
     {2, {{wm::kLButtonDown, kLeftButton, kMouseDelay}, {wm::kLButtonUp, 0, kMouseDelay}}},
     DoubleClick(wm::kLButtonDown, wm::kLButtonUp, wm::kLButtonDblClk, kLeftButton),
-    {1, {{wm::kRButtonDown, kRightButton, 2}}},
-    {1, {{wm::kRButtonUp, 0, 2}}},
-    {2, {{wm::kRButtonDown, kRightButton, kMouseDelay}, {wm::kRButtonUp, 0, 2}}},
-    DoubleClick(wm::kRButtonDown, wm::kRButtonUp, wm::kRButtonDblClk, kRightButton),
-    {1, {{wm::kMButtonDown, kMiddleButton, 2}}},
-    {1, {{wm::kMButtonUp, 0, 2}}},
-    {2, {{wm::kMButtonDown, kMiddleButton, kMouseDelay}, {wm::kMButtonUp, 0, 2}}},
-    DoubleClick(wm::kMButtonDown, wm::kMButtonUp, wm::kMButtonDblClk, kMiddleButton),
 };
 static_assert(sizeof kMouseSequences / sizeof kMouseSequences[0] ==
-                  size_t(MouseOperation::kMiddleDoubleClick) + 1,
+                  size_t(MouseOperation::kDoubleClick) + 1,
               "one sequence per mouse operation");
 
 InputStep Install(const KeyStateTable& table) {
@@ -94,7 +86,7 @@ InputStep Pause(int32_t ms) {
   return step;
 }
 
-// mouse_move and wheel carry buttons and modifiers in one value.
+// A mouse move carries buttons and modifiers in one value.
 uint32_t StateButtons(uint32_t state) { return (state >> 3) & 3; }
 ModifierKeys StateModifiers(uint32_t state) { return state & 3; }
 
@@ -155,21 +147,7 @@ InputPlan PlanMouseMove(ClientPoint point, uint32_t state, int32_t mouseDelayMs)
           Pause(mouseDelayMs)};
 }
 
-InputPlan PlanWheel(int32_t amount, uint32_t state, int32_t screenX, int32_t screenY) {
-  KeyStateTable table;
-  MessageParam flags = MouseState(StateButtons(state), StateModifiers(state), table);
-  int16_t delta = amount > 0 ? -120 : 120;
-  MessageParam wParam = MessageParam((uint32_t(uint16_t(delta)) << 16) | uint32_t(flags));
-  // |amount| in unsigned arithmetic: the most negative amount is no overflow.
-  uint32_t count = amount < 0 ? 0u - uint32_t(amount) : uint32_t(amount);
-  InputPlan plan{Install(table)};
-  if (count > 0) plan.push_back(Post(wm::kMouseWheel, wParam, MouseLParam(screenX, screenY), count));
-  plan.push_back(Pause(8));
-  return plan;
-}
-
-InputPlan PlanKey(KeyOperation operation, TranslatedKey key, ModifierKeys modifiers,
-                  int32_t keyDelayMs) {
+InputPlan PlanKeyPress(TranslatedKey key, ModifierKeys modifiers, int32_t keyDelayMs) {
   const bool altAlone = modifiers == kAlt;
   const uint32_t downMessage = altAlone ? wm::kSysKeyDown : wm::kKeyDown;
   const uint32_t upMessage = altAlone ? wm::kSysKeyUp : wm::kKeyUp;
@@ -181,30 +159,17 @@ InputPlan PlanKey(KeyOperation operation, TranslatedKey key, ModifierKeys modifi
       for (uint8_t k : row.keys) table[k] = kDown;
     }
   }
-  table[vk] = operation == KeyOperation::kUp ? 0 : kDown;
-
+  table[vk] = kDown;
   InputPlan plan{Install(table)};
-  if (operation != KeyOperation::kUp) {
-    plan.push_back(Post(downMessage, key.vk, KeyLParam(key.scan, modifiers, false)));
-    plan.push_back(Pause(keyDelayMs));
-  }
-  if (operation == KeyOperation::kPress) {
-    table[vk] = 0;
-    plan.push_back(Install(table));
-  }
-  if (operation != KeyOperation::kDown) {
-    plan.push_back(Post(upMessage, key.vk, KeyLParam(key.scan, modifiers, true)));
-    plan.push_back(Pause(keyDelayMs));
-  }
-  // Release the modifiers; the key's own entry keeps its value even when the
-  // key is itself one of them.
-  for (const ModifierRow& row : kModifiers) {
-    if (modifiers & row.bit) {
-      for (uint8_t k : row.keys) {
-        if (k != vk) table[k] = 0;
-      }
-    }
-  }
+  plan.push_back(Post(downMessage, key.vk, KeyLParam(key.scan, modifiers, false)));
+  plan.push_back(Pause(keyDelayMs));
+  // Up with the modifiers still held (the key may itself be one of them:
+  // its own entry is up from here on), then everything released.
+  table[vk] = 0;
+  plan.push_back(Install(table));
+  plan.push_back(Post(upMessage, key.vk, KeyLParam(key.scan, modifiers, true)));
+  plan.push_back(Pause(keyDelayMs));
+  table.fill(0);
   plan.push_back(Install(table));
   return plan;
 }

@@ -22,13 +22,6 @@ constexpr uint32_t kMouseMove = 0x0200;
 constexpr uint32_t kLButtonDown = 0x0201;
 constexpr uint32_t kLButtonUp = 0x0202;
 constexpr uint32_t kLButtonDblClk = 0x0203;
-constexpr uint32_t kRButtonDown = 0x0204;
-constexpr uint32_t kRButtonUp = 0x0205;
-constexpr uint32_t kRButtonDblClk = 0x0206;
-constexpr uint32_t kMButtonDown = 0x0207;
-constexpr uint32_t kMButtonUp = 0x0208;
-constexpr uint32_t kMButtonDblClk = 0x0209;
-constexpr uint32_t kMouseWheel = 0x020A;
 }  // namespace wm
 
 // A point in the target window's client coordinates.
@@ -43,7 +36,8 @@ constexpr ModifierKeys kAlt = 1;
 constexpr ModifierKeys kCtrl = 2;
 constexpr ModifierKeys kShift = 4;
 
-// Mouse-button bits inside the operations.
+// Mouse-button bits of the state step (a mouse move may carry the right or
+// middle button as held).
 constexpr uint32_t kLeftButton = 1;
 constexpr uint32_t kRightButton = 2;
 constexpr uint32_t kMiddleButton = 4;
@@ -56,7 +50,7 @@ using MessageParam = uintptr_t;
 
 constexpr int32_t kDefaultDelayMs = 16;
 
-// The delay setters' rule: anything below 1 ms means the default.
+// The device's delays: anything below 1 ms means the default.
 constexpr int32_t NormalizedDelay(int32_t ms) { return ms >= 1 ? ms : kDefaultDelayMs; }
 
 // Part of the pause helper: the wait is ms only when use_ms is 1, else 2 ms.
@@ -91,22 +85,13 @@ MessageParam MouseState(uint32_t buttons, ModifierKeys modifiers, KeyStateTable&
 // previous-state and transition bits.
 MessageParam KeyLParam(uint32_t scan, ModifierKeys modifiers, bool keyUp);
 
+// The left-button operations of the device.
 enum class MouseOperation {
   kLeftDown,
   kLeftUp,
   kClick,
   kDoubleClick,
-  kRightDown,
-  kRightUp,
-  kRightClick,
-  kRightDoubleClick,
-  kMiddleDown,
-  kMiddleUp,
-  kMiddleClick,
-  kMiddleDoubleClick,
 };
-
-enum class KeyOperation { kDown, kUp, kPress };
 
 // A button operation at a point; pauses marked "mouse delay" take mouseDelayMs.
 InputPlan PlanMouse(MouseOperation operation, ClientPoint point, ModifierKeys modifiers,
@@ -115,11 +100,8 @@ InputPlan PlanMouse(MouseOperation operation, ClientPoint point, ModifierKeys mo
 // state: 8 left held, 16 right held, 1 Alt, 2 Ctrl.
 InputPlan PlanMouseMove(ClientPoint point, uint32_t state, int32_t mouseDelayMs);
 
-// amount > 0 scrolls down (delta -120), otherwise up; |amount| messages at the
-// given screen position.
-InputPlan PlanWheel(int32_t amount, uint32_t state, int32_t screenX, int32_t screenY);
-
-InputPlan PlanKey(KeyOperation operation, TranslatedKey key, ModifierKeys modifiers,
-                  int32_t keyDelayMs);
+// A key pressed and released with `modifiers` held, each message followed by
+// keyDelayMs.
+InputPlan PlanKeyPress(TranslatedKey key, ModifierKeys modifiers, int32_t keyDelayMs);
 
 }  // namespace lumo

@@ -1,5 +1,8 @@
 #include "recognition/search_win32.h"
 
+#include <string>
+
+#include "platform/debug_report_win32.h"
 #include "recognition/capture_win32.h"
 #include "recognition/pixel_buffer_pool.h"
 #include "recognition/search.h"
@@ -16,13 +19,30 @@ bool Unread(PixelBuffer& buffer) {
   return false;
 }
 
-// Captures `region` of the window and reads it; false when either fails.
-bool CaptureAndRead(HWND window, SearchRegion& region, CaptureRender render,
-                    PixelBuffer& buffer, bool& captured) {
+// Writes a failure other than "not found" to the debug output, once per
+// process for each kind of search and outcome.
+SearchOutcome Reported(SearchOutcome outcome, const char* search) {
+  if (outcome != SearchOutcome::kFound && outcome != SearchOutcome::kNotFound)
+    ReportOnce(std::string(search) + " search of a window: " + SearchOutcomeName(outcome));
+  return outcome;
+}
+
+// Why a window gave no readable image: it went, or it refused.
+SearchOutcome NoImage(HWND window) {
+  return window && !IsWindow(window) ? SearchOutcome::kWindowGone
+                                     : SearchOutcome::kCaptureRefused;
+}
+
+// Captures `region` of the window and reads it into `buffer`: kFound when
+// both worked, otherwise why not (the buffer then looks empty).
+SearchOutcome CaptureAndRead(HWND window, SearchRegion& region, CaptureRender render,
+                             PixelBuffer& buffer) {
   const CapturedImage capture = CaptureWindow(window, region, CaptureArea::kClientArea, render);
-  captured = bool(capture);
-  if (!capture) return Unread(buffer);
-  return capture.Read(buffer) || Unread(buffer);
+  if (!capture || !capture.Read(buffer)) {
+    Unread(buffer);
+    return NoImage(window);
+  }
+  return SearchOutcome::kFound;
 }
 
 // Reads a caller's memory device context: the region copied out of it, or
@@ -47,15 +67,18 @@ bool ReadMemoryDc(HDC dc, SearchRegion& region, PixelBuffer& buffer, bool& captu
 
 }  // namespace
 
-bool FindPicture(HWND window, const PictureTemplate& tpl, SearchRegion& region, int32_t scanOrder,
-                 MatchPoint& match, CaptureRender render) {
+SearchOutcome FindPicture(HWND window, const PictureTemplate& tpl, SearchRegion& region,
+                          int32_t scanOrder, MatchPoint& match, CaptureRender render) {
   match = MatchPoint();
-  if (!PictureSearchPossible(tpl, scanOrder)) return false;
+  // A built template has two pixel words or more.
+  if (tpl.pixels.pixels.size() < 2) return Reported(SearchOutcome::kNoTemplate, "picture");
+  if (!PictureSearchPossible(tpl, scanOrder)) return SearchOutcome::kNotFound;
   PooledPixelBuffer pooled;
   PixelBuffer& buffer = *pooled;
-  bool captured;
-  if (!CaptureAndRead(window, region, render, buffer, captured)) return false;
-  return SearchPicture(buffer, tpl, region, scanOrder, match);
+  const SearchOutcome read = CaptureAndRead(window, region, render, buffer);
+  if (read != SearchOutcome::kFound) return Reported(read, "picture");
+  return SearchPicture(buffer, tpl, region, scanOrder, match) ? SearchOutcome::kFound
+                                                               : SearchOutcome::kNotFound;
 }
 
 bool FindPicture(HDC memoryDc, const PictureTemplate& tpl, SearchRegion& region,
@@ -69,16 +92,16 @@ bool FindPicture(HDC memoryDc, const PictureTemplate& tpl, SearchRegion& region,
   return SearchPicture(buffer, tpl, region, scanOrder, match);
 }
 
-bool FindText(HWND window, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,
-              int32_t scanOrder, MatchPoint& match, CaptureRender render) {
+SearchOutcome FindText(HWND window, const TextTemplate& tpl, int32_t inkColour,
+                       SearchRegion& region, int32_t scanOrder, MatchPoint& match,
+                       CaptureRender render) {
+  if (tpl.points.empty()) return Reported(SearchOutcome::kNoTemplate, "text");
   PooledPixelBuffer pooled;
   PixelBuffer& buffer = *pooled;
-  bool captured;
-  CaptureAndRead(window, region, render, buffer, captured);
-  if (!captured) return false;
-  // An unread capture leaves the buffer empty: the search answers no
-  // without touching the match.
-  return SearchText(buffer, tpl, inkColour, region, scanOrder, match);
+  const SearchOutcome read = CaptureAndRead(window, region, render, buffer);
+  if (read != SearchOutcome::kFound) return Reported(read, "text");
+  return SearchText(buffer, tpl, inkColour, region, scanOrder, match) ? SearchOutcome::kFound
+                                                                      : SearchOutcome::kNotFound;
 }
 
 bool FindText(HDC memoryDc, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/text_conversion_win32.h"
 #include "recognition/capture_win32.h"
 #include "recognition/gdi_scope_win32.h"
 #include "recognition/picture_template.h"
@@ -23,15 +24,6 @@ constexpr uint32_t kTextRed = 0x0000FF;  // colour reference: pure red
 constexpr int kDrawingExtraWidth = 24;
 constexpr int kDrawingExtraHeight = 12;
 constexpr int kTextInset = 2;
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring wide(size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &wide[0], n);
-  return wide;
-}
 
 // A font file made available for one drawing; removed again afterwards.
 class FontResourceScope {

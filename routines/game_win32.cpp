@@ -18,19 +18,6 @@ struct WindowCapture final : GameCapture {
 
 ClientPoint ToClient(MatchPoint p) { return ClientPoint{p.x, p.y}; }
 
-// The input device takes texts in the system code page.
-std::string ToSystemCodePage(const std::string& utf8) {
-  const std::wstring wide = Widen(utf8);
-  if (wide.empty()) return std::string();
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return std::string();
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &out[0], size,
-                      nullptr, nullptr);
-  return out;
-}
-
 // The region to capture for a search of `window`; false when the search
 // cannot find anything there.
 bool RegionFor(HWND window, const SearchRegion& region, SearchRegion& inside) {
@@ -60,7 +47,8 @@ bool WindowGame::FindText(const std::string& name, int32_t inkColour, const Sear
   HWND window = Window();
   SearchRegion area;
   if (window == nullptr || !RegionFor(window, region, area)) return false;
-  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match, CaptureRender::kRenderFirst);
+  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match,
+                          CaptureRender::kRenderFirst) == SearchOutcome::kFound;
 }
 
 bool WindowGame::FindPicture(const std::string& name, const SearchRegion& region,
@@ -71,7 +59,8 @@ bool WindowGame::FindPicture(const std::string& name, const SearchRegion& region
   HWND window = Window();
   SearchRegion area;
   if (window == nullptr || !RegionFor(window, region, area)) return false;
-  return ::lumo::FindPicture(window, tpl, area, scanOrder, match, CaptureRender::kRenderFirst);
+  return ::lumo::FindPicture(window, tpl, area, scanOrder, match, CaptureRender::kRenderFirst) ==
+         SearchOutcome::kFound;
 }
 
 bool WindowGame::FindRenderedText(const RenderedText& text, int32_t inkColour,
@@ -87,7 +76,8 @@ bool WindowGame::FindRenderedText(const RenderedText& text, int32_t inkColour,
   style.extraSpacing = text.extra;
   TextTemplate tpl;
   if (!BuildTextTemplate(tpl, text.text, kGameFont, style)) return false;
-  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match, CaptureRender::kRenderFirst);
+  return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match,
+                          CaptureRender::kRenderFirst) == SearchOutcome::kFound;
 }
 
 std::unique_ptr<GameCapture> WindowGame::CaptureWhole() {
@@ -107,31 +97,31 @@ std::unique_ptr<GameCapture> WindowGame::CaptureWhole() {
 }
 
 void WindowGame::Click(MatchPoint point) {
-  if (HWND window = Window()) device_.click(window, ToClient(point), 0);
+  if (HWND window = Window()) device_.Click(window, ToClient(point), 0);
 }
 
 void WindowGame::DoubleClick(MatchPoint point) {
-  if (HWND window = Window()) device_.double_click(window, ToClient(point), 0);
+  if (HWND window = Window()) device_.DoubleClick(window, ToClient(point), 0);
 }
 
 void WindowGame::LeftDown(MatchPoint point) {
-  if (HWND window = Window()) device_.left_down(window, ToClient(point), 0);
+  if (HWND window = Window()) device_.LeftDown(window, ToClient(point), 0);
 }
 
 void WindowGame::LeftUp(MatchPoint point) {
-  if (HWND window = Window()) device_.left_up(window, ToClient(point), 0);
+  if (HWND window = Window()) device_.LeftUp(window, ToClient(point), 0);
 }
 
 void WindowGame::MouseMove(MatchPoint point, uint32_t state) {
-  if (HWND window = Window()) device_.mouse_move(window, ToClient(point), state);
+  if (HWND window = Window()) device_.MouseMove(window, ToClient(point), state);
 }
 
 void WindowGame::KeyPress(KeyCode key) {
-  if (HWND window = Window()) device_.key_press(window, key, 0);
+  if (HWND window = Window()) device_.KeyPress(window, key, 0);
 }
 
 void WindowGame::SendText(const std::string& text) {
-  if (HWND window = Window()) device_.send_text(window, ToSystemCodePage(text));
+  if (HWND window = Window()) device_.SendText(window, ToAnsi(text));
 }
 
 void WindowGame::ActivateWindow() {

@@ -138,7 +138,7 @@ TEST_P(CatalogueEndToEnd, EveryTemplateIsFoundWhereTheStandInDrewIt) {
     bool hit = false;
     if (p.picture) {
       const PictureTemplate& tpl = set.Picture(p.name);
-      hit = FindPicture(game, tpl, region, kScanRowsDown, match);
+      hit = FindPicture(game, tpl, region, kScanRowsDown, match) == SearchOutcome::kFound;
       // The box is the whole image, drawn with its corner at (x, y).
       want = MatchPoint{p.x + tpl.centre.x - 1, p.y + tpl.centre.y - 1};
     } else {
@@ -150,7 +150,8 @@ TEST_P(CatalogueEndToEnd, EveryTemplateIsFoundWhereTheStandInDrewIt) {
         hit = FindTextInBuffer(shot, tpl, int32_t(p.ink), area, kScanRowsDown, match);
         want = MatchPoint{ink.left + 1 + ink.width / 2, ink.top + 1 + ink.height / 2};
       } else {
-        hit = FindText(game, tpl, int32_t(p.ink), region, kScanRowsDown, match);
+        hit = FindText(game, tpl, int32_t(p.ink), region, kScanRowsDown, match) ==
+              SearchOutcome::kFound;
         want = MatchPoint{ink.left + 1 + ink.width / 2, ink.top + 1 + ink.height / 2};
       }
     }

@@ -8,7 +8,9 @@
 #include "recognition/catalogue_win32.h"
 #include "recognition/picture_template_win32.h"
 #include "recognition/search.h"
+#include "recognition/search_win32.h"
 #include "recognition/text_template_win32.h"
+#include "tests/support/search_outcome_print.h"
 
 using namespace lumo;
 
@@ -125,4 +127,37 @@ TEST(TemplateSet, Win7FarmEntryIsTheSingleCharacterFromItsImage) {
   EXPECT_TRUE(SameGlyphs(win7, farm));
   EXPECT_FALSE(SameGlyphs(xp, farm));
   EXPECT_GT(xp.size.width, win7.size.width + 14) << "the XP one shows both characters";
+}
+
+// A name the console's set does not hold gives the empty template: a window
+// search with it says so instead of answering as if it had looked.
+TEST(TemplateSet, ANameTheSetLacksSearchesAsNoTemplate) {
+  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 120, 80, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const TemplateSet& xp = Set(ConsoleVariant::XP);
+  std::string lacking;  // a picture of the catalogue that XP does not build
+  for (const PictureEntry& entry : PictureCatalogue())
+    if (!VariantHasPicture(entry, ConsoleVariant::XP)) lacking = entry.name;
+  ASSERT_FALSE(lacking.empty());
+  struct Case {
+    std::string name;
+    bool picture;
+    SearchOutcome want;
+  } cases[] = {
+      {"pic_no_such_picture", true, SearchOutcome::kNoTemplate},
+      {lacking, true, SearchOutcome::kNoTemplate},
+      {"txt_no_such_text", false, SearchOutcome::kNoTemplate},
+      {"pic_close_x_button", true, SearchOutcome::kNotFound},
+      {"txt_can_levy", false, SearchOutcome::kNotFound},
+  };
+  for (const Case& c : cases) {
+    SearchRegion region{1, 1, 120, 80};
+    MatchPoint match;
+    const SearchOutcome got =
+        c.picture ? FindPicture(window, xp.Picture(c.name), region, kScanRowsDown, match)
+                  : FindText(window, xp.Text(c.name), 0x0000FF, region, kScanRowsDown, match);
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+  DestroyWindow(window);
 }

@@ -141,7 +141,7 @@ std::vector<POINT> InputDeviceTest::realPointerSpots_;
 // read (thread_input_wine_test).
 TEST_F(InputDeviceTest, ClickPostsDownThenUpWithTheSameParameters) {
   InputDevice device;
-  auto got = Capture([&] { device.click(game(), {10, 300}, 0); });
+  auto got = Capture([&] { device.Click(game(), {10, 300}, 0); });
   ExpectSequence(got,
                  {{WM_LBUTTONDOWN, true, 1, 0x012C000A}, {WM_LBUTTONUP, true, 0, 0x012C000A}},
                  "click");
@@ -154,108 +154,59 @@ TEST_F(InputDeviceTest, OperationsOfTheRoutinesPostTheirSequences) {
     std::function<void()> operation;
     std::vector<Expected> messages;
   } cases[] = {
-      {"double_click", [&] { device.double_click(game(), {200, 150}, 0); },
+      {"DoubleClick", [&] { device.DoubleClick(game(), {200, 150}, 0); },
        {{WM_LBUTTONDOWN, true, 1, 0x009600C8},
         {WM_LBUTTONUP, true, 0, 0x009600C8},
         {WM_LBUTTONDBLCLK, true, 1, 0x009600C8},
         {WM_LBUTTONUP, true, 0, 0x009600C8}}},
-      {"drag ending in left_up",
+      {"drag ending in LeftUp",
        [&] {
-         device.left_down(game(), {100, 100}, 0);
-         device.mouse_move(game(), {300, 200}, 8);
-         device.left_up(game(), {300, 200}, 0);
+         device.LeftDown(game(), {100, 100}, 0);
+         device.MouseMove(game(), {300, 200}, 8);
+         device.LeftUp(game(), {300, 200}, 0);
        },
        {{WM_LBUTTONDOWN, true, 1, 0x00640064},
         {WM_MOUSEMOVE, true, 1, 0x00C8012C},
         {WM_LBUTTONUP, true, 0, 0x00C8012C}}},
-      {"drag ending in click",
+      {"drag ending in Click",
        [&] {
-         device.left_down(game(), {100, 100}, 0);
-         device.mouse_move(game(), {300, 200}, 8);
-         device.click(game(), {300, 200}, 0);
+         device.LeftDown(game(), {100, 100}, 0);
+         device.MouseMove(game(), {300, 200}, 8);
+         device.Click(game(), {300, 200}, 0);
        },
        {{WM_LBUTTONDOWN, true, 1, 0x00640064},
         {WM_MOUSEMOVE, true, 1, 0x00C8012C},
         {WM_LBUTTONDOWN, true, 1, 0x00C8012C},
         {WM_LBUTTONUP, true, 0, 0x00C8012C}}},
-      {"key_press Down", [&] { device.key_press(game(), 40, 0); },
+      {"KeyPress Down", [&] { device.KeyPress(game(), 40, 0); },
        {{WM_KEYDOWN, true, 40, 0x01500001}, {WM_KEYUP, true, 40, 0xC1500001}}},
-      {"key_press Esc with Alt", [&] { device.key_press(game(), 27, 1); },
+      {"KeyPress Esc with Alt", [&] { device.KeyPress(game(), 27, 1); },
        {{WM_SYSKEYDOWN, true, 27, 0x20010001}, {WM_SYSKEYUP, true, 27, 0xE0010001}}},
-      {"key_press Esc with Alt and Ctrl", [&] { device.key_press(game(), 27, 3); },
+      {"KeyPress Esc with Alt and Ctrl", [&] { device.KeyPress(game(), 27, 3); },
        {{WM_KEYDOWN, true, 27, 0x00010001}, {WM_KEYUP, true, 27, 0xC0010001}}},
-      {"key_press right Shift", [&] { device.key_press(game(), 161, 0); },
+      {"KeyPress right Shift", [&] { device.KeyPress(game(), 161, 0); },
        {{WM_KEYDOWN, true, 16, 0x00360001}, {WM_KEYUP, true, 16, 0xC0360001}}},
-      {"key_press keypad 7 by scan code", [&] { device.key_press(game(), -0x47, 0); },
+      {"KeyPress keypad 7 by scan code", [&] { device.KeyPress(game(), -0x47, 0); },
        {{WM_KEYDOWN, true, 103, 0x00470001}, {WM_KEYUP, true, 103, 0xC0470001}}},
-      {"send_text digits", [&] { device.send_text(game(), "305"); },
+      {"SendText digits", [&] { device.SendText(game(), "305"); },
        {{WM_IME_CHAR, false, '3', 1}, {WM_IME_CHAR, false, '0', 1}, {WM_IME_CHAR, false, '5', 1}}},
-      {"send_text in the system code page", [&] { device.send_text(game(), "\xCB\xCE\xCC\xE5"); },
+      {"SendText in the system code page", [&] { device.SendText(game(), "\xCB\xCE\xCC\xE5"); },
        {{WM_IME_CHAR, false, 0x5B8B, 1}, {WM_IME_CHAR, false, 0x4F53, 1}}},  // 宋体 in GBK
-      {"send_text empty", [&] { device.send_text(game(), ""); }, {}},
+      {"SendText empty", [&] { device.SendText(game(), ""); }, {}},
+      {"MouseMove with Ctrl and right held", [&] { device.MouseMove(game(), {40, 20}, 16 | 2); },
+       {{WM_MOUSEMOVE, true, 2 | 8, 0x00140028}}},
+      {"Click with Shift", [&] { device.Click(game(), {40, 20}, 4); },
+       {{WM_LBUTTONDOWN, true, 1 | 4, 0x00140028}, {WM_LBUTTONUP, true, 4, 0x00140028}}},
   };
   ASSERT_EQ(GetACP(), 936u) << "the GBK case needs the Chinese code page";
   for (const Case& c : cases) ExpectSequence(Capture(c.operation), c.messages, c.name);
 }
 
-// No routine calls these; each method must still reach its own sequence.
-TEST_F(InputDeviceTest, RemainingOperationsPostTheirSequences) {
-  InputDevice device;
-  const ClientPoint p = {40, 20};
-  const uint64_t l = 0x00140028;
-  struct Case {
-    const char* name;
-    std::function<void()> operation;
-    std::vector<Expected> messages;
-  } cases[] = {
-      {"move_cursor", [&] { device.move_cursor(game(), p); }, {{WM_MOUSEMOVE, true, 0, l}}},
-      {"mouse_move with Ctrl and right held", [&] { device.mouse_move(game(), p, 16 | 2); },
-       {{WM_MOUSEMOVE, true, 2 | 8, l}}},
-      {"click with Shift", [&] { device.click(game(), p, 4); },
-       {{WM_LBUTTONDOWN, true, 1 | 4, l}, {WM_LBUTTONUP, true, 4, l}}},
-      {"right_down", [&] { device.right_down(game(), p, 0); }, {{WM_RBUTTONDOWN, true, 2, l}}},
-      {"right_up", [&] { device.right_up(game(), p, 0); }, {{WM_RBUTTONUP, true, 0, l}}},
-      {"right_click", [&] { device.right_click(game(), p, 0); },
-       {{WM_RBUTTONDOWN, true, 2, l}, {WM_RBUTTONUP, true, 0, l}}},
-      {"right_double_click", [&] { device.right_double_click(game(), p, 0); },
-       {{WM_RBUTTONDOWN, true, 2, l},
-        {WM_RBUTTONUP, true, 0, l},
-        {WM_RBUTTONDBLCLK, true, 2, l},
-        {WM_RBUTTONUP, true, 0, l}}},
-      {"middle_down", [&] { device.middle_down(game(), p, 0); }, {{WM_MBUTTONDOWN, true, 16, l}}},
-      {"middle_up", [&] { device.middle_up(game(), p, 0); }, {{WM_MBUTTONUP, true, 0, l}}},
-      {"middle_click", [&] { device.middle_click(game(), p, 0); },
-       {{WM_MBUTTONDOWN, true, 16, l}, {WM_MBUTTONUP, true, 0, l}}},
-      {"middle_double_click", [&] { device.middle_double_click(game(), p, 0); },
-       {{WM_MBUTTONDOWN, true, 16, l},
-        {WM_MBUTTONUP, true, 0, l},
-        {WM_MBUTTONDBLCLK, true, 16, l},
-        {WM_MBUTTONUP, true, 0, l}}},
-      {"key_down Home", [&] { device.key_down(game(), 36, 0); },
-       {{WM_KEYDOWN, true, 36, 0x01470001}}},
-      {"key_up Home", [&] { device.key_up(game(), 36, 0); }, {{WM_KEYUP, true, 36, 0xC1470001}}},
-  };
-  for (const Case& c : cases) ExpectSequence(Capture(c.operation), c.messages, c.name);
-}
-
-TEST_F(InputDeviceTest, WheelPostsOneMessagePerNotchAtTheRealCursor) {
-  InputDevice device;
-  POINT cursor = {};
-  ASSERT_TRUE(GetCursorPos(&cursor));
-  const uint64_t at = (uint64_t(uint16_t(cursor.y)) << 16) | uint16_t(cursor.x);
-  const Expected down = {WM_MOUSEWHEEL, true, 0xFF880000, at};  // delta -120
-  const Expected up = {WM_MOUSEWHEEL, true, 0x00780000, at};    // delta +120
-  ExpectSequence(Capture([&] { device.wheel(game(), 3, 0); }), {down, down, down}, "amount 3");
-  ExpectSequence(Capture([&] { device.wheel(game(), 0, 0); }), {}, "amount 0");
-  ExpectSequence(Capture([&] { device.wheel(game(), -1, 0); }), {up}, "amount -1");
-}
-
 TEST_F(InputDeviceTest, GameThreadSeesTheKeyDownOnlyWhileThePressLasts) {
   // A long key delay, so the stand-in surely handles each message while its
   // table is installed.
-  InputDevice device;
-  device.set_key_delay(1000);
-  auto got = Capture([&] { device.key_press(game(), 84, 0); });
+  InputDevice device(kDefaultDelayMs, 1000);
+  auto got = Capture([&] { device.KeyPress(game(), 84, 0); });
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].message, uint32_t(WM_KEYDOWN));
   EXPECT_NE(got[0].keyState & 0x8000, 0) << "T down while its key-down is handled";
@@ -293,21 +244,6 @@ TEST_F(InputDeviceTest, ActivateWindowGivesTheGameWindowTheFocus) {
   ASSERT_NE(FocusOfThread(gameThread), game());
   EXPECT_EQ(activate_window(game()), before);
   EXPECT_TRUE(lumo_test::WaitUntil([&] { return FocusOfThread(gameThread) == game(); }));
-}
-
-TEST_F(InputDeviceTest, GetCursorPosConvertsToTheWindowsClientArea) {
-  InputDevice device;
-  realPointerSpots_.push_back({1200, 800});
-  ASSERT_TRUE(SetCursorPos(1200, 800));
-  POINT expected = {1200, 800};
-  ASSERT_TRUE(ScreenToClient(game(), &expected));
-  ClientPoint screen = device.get_cursor_pos(nullptr);
-  ClientPoint client = device.get_cursor_pos(game());
-  SetCursorPos(kPointerAway.x, kPointerAway.y);
-  EXPECT_EQ(screen.x, 1200);
-  EXPECT_EQ(screen.y, 800);
-  EXPECT_EQ(client.x, expected.x);
-  EXPECT_EQ(client.y, expected.y);
 }
 
 }  // namespace

@@ -108,13 +108,11 @@ TEST(MouseParameters, StateStepMarksButtonsModifiersAndNumLock) {
 TEST(MouseParameters, EveryButtonOperationFollowsItsSequence) {
   // Ctrl held throughout (flag 8) and a mouse delay of 30, so that fixed
   // pauses and the delay cannot be mistaken for each other.
-  const char* const kHeld[] = {"", "keys 1=81 17=81 144=81 162=81 163=81",
-                               "keys 2=81 17=81 144=81 162=81 163=81", "",
-                               "keys 4=81 17=81 144=81 162=81 163=81"};
+  const char* const kHeld = "keys 1=81 17=81 144=81 162=81 163=81";
   const char* const kNone = "keys 17=81 144=81 162=81 163=81";
   struct Row {
     uint32_t message;
-    int held;  // button bit held after the message
+    bool held;  // the left button held after the message
     int pause;
   };
   struct Case {
@@ -128,27 +126,13 @@ TEST(MouseParameters, EveryButtonOperationFollowsItsSequence) {
       {"double_click",
        MouseOperation::kDoubleClick,
        {{0x201, 1, 1}, {0x202, 0, 30}, {0x203, 1, 1}, {0x202, 0, 2}}},
-      {"right_down", MouseOperation::kRightDown, {{0x204, 2, 2}}},
-      {"right_up", MouseOperation::kRightUp, {{0x205, 0, 2}}},
-      {"right_click", MouseOperation::kRightClick, {{0x204, 2, 30}, {0x205, 0, 2}}},
-      {"right_double_click",
-       MouseOperation::kRightDoubleClick,
-       {{0x204, 2, 1}, {0x205, 0, 30}, {0x206, 2, 1}, {0x205, 0, 2}}},
-      {"middle_down", MouseOperation::kMiddleDown, {{0x207, 4, 2}}},
-      {"middle_up", MouseOperation::kMiddleUp, {{0x208, 0, 2}}},
-      {"middle_click", MouseOperation::kMiddleClick, {{0x207, 4, 30}, {0x208, 0, 2}}},
-      {"middle_double_click",
-       MouseOperation::kMiddleDoubleClick,
-       {{0x207, 4, 1}, {0x208, 0, 30}, {0x209, 4, 1}, {0x208, 0, 2}}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> expected;
     for (const Row& row : c.rows) {
-      const MessageParam flags[] = {8, 9, 10, 0, 24};
       char post[64];
-      std::snprintf(post, sizeof post, "post %04x %llx 640032", row.message,
-                    static_cast<unsigned long long>(flags[row.held]));
-      expected.push_back(row.held ? kHeld[row.held] : kNone);
+      std::snprintf(post, sizeof post, "post %04x %x 640032", row.message, row.held ? 9u : 8u);
+      expected.push_back(row.held ? kHeld : kNone);
       expected.push_back(post);
       expected.push_back("pause " + std::to_string(row.pause));
     }
@@ -174,24 +158,6 @@ TEST(MouseParameters, MouseMoveSplitsItsStateIntoButtonsAndModifiers) {
   }
 }
 
-TEST(MouseParameters, WheelPostsOneMessagePerNotchAtTheCursor) {
-  struct Case {
-    int32_t amount;
-    uint32_t state;
-    std::vector<std::string> plan;
-  } cases[] = {
-      {3, 0, {"keys 144=81", "post 020a ff880000 2580190 x3", "pause 8"}},
-      {-2, 0, {"keys 144=81", "post 020a 780000 2580190 x2", "pause 8"}},
-      {0, 0, {"keys 144=81", "pause 8"}},
-      {1, 8 | 2, {"keys 1=81 17=81 144=81 162=81 163=81", "post 020a ff880009 2580190", "pause 8"}},
-      {INT32_MIN, 0, {"keys 144=81", "post 020a 780000 2580190 x2147483648", "pause 8"}},
-  };
-  for (const Case& c : cases) {
-    ExpectPlan(PlanWheel(c.amount, c.state, 400, 600), c.plan,
-               "amount " + std::to_string(c.amount));
-  }
-}
-
 TEST(KeyParameters, KeyLParamBits) {
   struct Case {
     uint32_t scan;
@@ -211,36 +177,30 @@ TEST(KeyParameters, KeyLParamBits) {
   }
 }
 
-TEST(KeyParameters, KeyOperationsPostInstallAndRelease) {
+TEST(KeyParameters, KeyPressPostsInstallsAndReleases) {
   struct Case {
     const char* name;
-    KeyOperation operation;
     TranslatedKey key;
     ModifierKeys modifiers;
     std::vector<std::string> plan;
   } cases[] = {
-      {"press Down", KeyOperation::kPress, {40, 0xD0}, 0,
+      {"press Down", {40, 0xD0}, 0,
        {"keys 40=80", "post 0100 28 1500001", "pause 20",  //
         "keys", "post 0101 28 c1500001", "pause 20", "keys"}},
-      {"press Esc with Alt", KeyOperation::kPress, {27, 0x01}, kAlt,
+      {"press Esc with Alt", {27, 0x01}, kAlt,
        {"keys 18=80 27=80 164=80 165=80", "post 0104 1b 20010001", "pause 20",
         "keys 18=80 164=80 165=80", "post 0105 1b e0010001", "pause 20", "keys"}},
-      {"press Esc with Alt and Ctrl", KeyOperation::kPress, {27, 0x01}, kAlt | kCtrl,
+      {"press Esc with Alt and Ctrl", {27, 0x01}, kAlt | kCtrl,
        {"keys 17=80 18=80 27=80 162=80 163=80 164=80 165=80", "post 0100 1b 10001", "pause 20",
         "keys 17=80 18=80 162=80 163=80 164=80 165=80", "post 0101 1b c0010001", "pause 20",
         "keys"}},
-      {"down Q with Ctrl", KeyOperation::kDown, {81, 0x10}, kCtrl,
-       {"keys 17=80 81=80 162=80 163=80", "post 0100 51 100001", "pause 20", "keys 81=80"}},
-      {"up Q with Shift", KeyOperation::kUp, {81, 0x10}, kShift,
-       {"keys 16=80 160=80 161=80", "post 0101 51 c0100001", "pause 20", "keys"}},
-      // The key is itself a modifier key: its own entry outlives the release.
-      {"down right Shift with Shift", KeyOperation::kDown, {16, 0x36}, kShift,
-       {"keys 16=80 160=80 161=80", "post 0100 10 360001", "pause 20", "keys 16=80"}},
-      {"up right Shift with Shift", KeyOperation::kUp, {16, 0x36}, kShift,
-       {"keys 160=80 161=80", "post 0101 10 c0360001", "pause 20", "keys"}},
+      // The key is itself a modifier key: it goes up while the modifier stays.
+      {"press right Shift with Shift", {16, 0x36}, kShift,
+       {"keys 16=80 160=80 161=80", "post 0100 10 360001", "pause 20",  //
+        "keys 160=80 161=80", "post 0101 10 c0360001", "pause 20", "keys"}},
   };
   for (const Case& c : cases) {
-    ExpectPlan(PlanKey(c.operation, c.key, c.modifiers, 20), c.plan, c.name);
+    ExpectPlan(PlanKeyPress(c.key, c.modifiers, 20), c.plan, c.name);
   }
 }
 

@@ -1,5 +1,5 @@
-// Thread-input and waiting helpers, and the device's clipboard paste, with
-// windows of this process on this thread or on a helper thread.
+// Thread-input and waiting helpers, and the device's pauses between its
+// messages, with windows of this process on this thread or on a helper thread.
 #include "input/thread_input_win32.h"
 
 #include <windows.h>
@@ -146,14 +146,12 @@ TEST_F(ThreadInputTest, DeviceSpacesItsMessagesByItsDelays) {
       {"key press with a key delay of 120", 0, 120, true, 110},
   };
   for (const Case& c : cases) {
-    InputDevice device;
-    device.set_mouse_delay(c.mouseDelay);
-    device.set_key_delay(c.keyDelay);
+    InputDevice device(c.mouseDelay, c.keyDelay);
     size_t before = target.Messages().size();
     if (c.key) {
-      device.key_press(target.window(), 40, 0);
+      device.KeyPress(target.window(), 40, 0);
     } else {
-      device.click(target.window(), {10, 300}, 0);
+      device.Click(target.window(), {10, 300}, 0);
     }
     ASSERT_TRUE(WaitUntil([&] { return target.Messages().size() >= before + 2; })) << c.name;
     std::vector<Received> got = target.Messages();
@@ -244,89 +242,6 @@ TEST_F(ThreadInputTest, ActivateWindowMovesTheFocusAndReportsThePreviousOne) {
   DestroyWindow(first);
   DestroyWindow(second);
   EXPECT_EQ(activate_window(first), nullptr) << "a destroyed window";
-}
-
-std::wstring ClipboardText() {
-  std::wstring text;
-  if (!OpenClipboard(nullptr)) return L"(clipboard busy)";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = p;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
-void SetClipboardText(const std::wstring& text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  CopyMemory(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  SetClipboardData(CF_UNICODETEXT, memory);
-  CloseClipboard();
-}
-
-std::wstring WindowText(HWND window) {
-  wchar_t text[256] = {};
-  GetWindowTextW(window, text, 256);
-  return text;
-}
-
-TEST_F(ThreadInputTest, PasteTextReplacesAnEditsTextThroughTheClipboard) {
-  HWND edit = CreateWindowExW(0, L"EDIT", L"old text", WS_POPUP, 100, 300, 200, 30,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ASSERT_NE(edit, nullptr);
-  InputDevice device;
-  device.paste_text(edit, "\xD0\xC2" "123", 1);  // 新123 in GBK
-  EXPECT_EQ(ClipboardText(), L"\x65B0" L"123");
-  EXPECT_TRUE(WaitUntil([&] { return WindowText(edit) == L"\x65B0" L"123"; }))
-      << "edit reads " << WindowText(edit).size() << " characters";
-  DestroyWindow(edit);
-}
-
-TEST_F(ThreadInputTest, PasteTextToAHandleThatIsNoWindowTouchesNothing) {
-  SetClipboardText(L"keep me");
-  DWORD sequence = GetClipboardSequenceNumber();
-  HWND gone = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-  DestroyWindow(gone);
-  InputDevice device;
-  device.paste_text(gone, "lost", 1);
-  device.paste_text(nullptr, "lost", 1);
-  EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
-  EXPECT_EQ(ClipboardText(), L"keep me");
-  MSG msg;
-  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PASTE, WM_PASTE, PM_NOREMOVE));
-}
-
-TEST_F(ThreadInputTest, PasteTextDoesNotPasteWhenTheClipboardIsHeldElsewhere) {
-  SetClipboardText(L"the user's own text");
-  HWND edit = CreateWindowExW(0, L"EDIT", L"old text", WS_POPUP, 100, 300, 200, 30,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ASSERT_NE(edit, nullptr);
-  std::atomic<bool> holding{false}, release{false};
-  std::thread holder([&] {
-    HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
-    if (OpenClipboard(owner)) {
-      holding = true;
-      while (!release) Sleep(5);
-      CloseClipboard();
-    }
-    DestroyWindow(owner);
-  });
-  ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
-  InputDevice device;
-  device.paste_text(edit, "typed", 1);
-  release = true;
-  holder.join();
-  // Give a wrongly posted paste every chance to arrive.
-  WaitUntil([] { return false; }, 300);
-  EXPECT_EQ(WindowText(edit), L"old text");
-  DestroyWindow(edit);
 }
 
 TEST_F(ThreadInputTest, SleepForWaitsItsLength) {

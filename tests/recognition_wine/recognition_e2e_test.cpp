@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_conversion_win32.h"
 #include "recognition/capture_win32.h"
 #include "recognition/picture_template_win32.h"
 #include "recognition/search.h"
@@ -18,6 +19,7 @@
 #include "recognition/text_template_win32.h"
 #include "tests/recognition_wine/bmp_util.h"
 #include "tests/support/bitmap_words.h"
+#include "tests/support/search_outcome_print.h"
 #include "tests/support/standin_process.h"
 
 using namespace lumo;
@@ -25,14 +27,6 @@ using namespace lumo;
 namespace {
 
 const char kSong[] = "宋体";
-
-std::string Narrow(const std::wstring& wide) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), nullptr, 0, nullptr,
-                              nullptr);
-  std::string s(size_t(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), &s[0], n, nullptr, nullptr);
-  return s;
-}
 
 // The window's image as 0x00RRGGBB words masked to five bits per channel.
 PixelBuffer OwnCapture(HWND window) {
@@ -195,7 +189,8 @@ TEST_F(RecognitionEndToEnd, FindTextAnswersWithGlyphCentresInEveryScanOrder) {
   for (const Case& c : cases) {
     SearchRegion region{1, 1, 1000, 600};
     MatchPoint match;
-    ASSERT_TRUE(FindText(game_, *c.tpl, c.ink, region, c.order, match)) << c.name;
+    ASSERT_EQ(FindText(game_, *c.tpl, c.ink, region, c.order, match), SearchOutcome::kFound)
+        << c.name;
     MatchPoint want = TextAnswer(c.expected, region);
     EXPECT_EQ(match.x, want.x) << c.name;
     EXPECT_EQ(match.y, want.y) << c.name;
@@ -203,11 +198,12 @@ TEST_F(RecognitionEndToEnd, FindTextAnswersWithGlyphCentresInEveryScanOrder) {
 
   SearchRegion region{1, 1, 1000, 600};
   MatchPoint match{5, 5};
-  EXPECT_FALSE(FindText(game_, missing, 0xFFFFFF, region, 2, match));
+  EXPECT_EQ(FindText(game_, missing, 0xFFFFFF, region, 2, match), SearchOutcome::kNotFound);
   EXPECT_EQ(match.x, 0);
   EXPECT_EQ(match.y, 0);
   match = MatchPoint{5, 5};
-  EXPECT_FALSE(FindText(game_, levy, 0x25EF0C, region, 2, match)) << "one step off in blue";
+  EXPECT_EQ(FindText(game_, levy, 0x25EF0C, region, 2, match), SearchOutcome::kNotFound)
+      << "one step off in blue";
   EXPECT_EQ(match.x, 0);
 }
 
@@ -254,7 +250,8 @@ TEST_F(RecognitionEndToEnd, FindPictureAnswersWithCutCentresInEveryScanOrder) {
                         Case{4, upperRight}, Case{5, upperRight}}) {
     SearchRegion region{1, 1, 1000, 600};
     MatchPoint match;
-    ASSERT_TRUE(FindPicture(game_, picture, region, c.order, match)) << "order " << c.order;
+    ASSERT_EQ(FindPicture(game_, picture, region, c.order, match), SearchOutcome::kFound)
+        << "order " << c.order;
     EXPECT_EQ(match.x, c.expected.x) << "order " << c.order;
     EXPECT_EQ(match.y, c.expected.y) << "order " << c.order;
   }
@@ -262,12 +259,13 @@ TEST_F(RecognitionEndToEnd, FindPictureAnswersWithCutCentresInEveryScanOrder) {
   for (int32_t order : {0, 7}) {
     SearchRegion region{1, 1, 1000, 600};
     MatchPoint match{3, 3};
-    EXPECT_FALSE(FindPicture(game_, picture, region, order, match)) << order;
+    EXPECT_EQ(FindPicture(game_, picture, region, order, match), SearchOutcome::kNotFound)
+        << order;
     EXPECT_EQ(match.x, 0);
   }
   SearchRegion region{1, 1, 1000, 600};
   MatchPoint match{3, 3};
-  EXPECT_FALSE(FindPicture(game_, other, region, 2, match));
+  EXPECT_EQ(FindPicture(game_, other, region, 2, match), SearchOutcome::kNotFound);
   EXPECT_EQ(match.x, 0);
   EXPECT_EQ(match.y, 0);
 }

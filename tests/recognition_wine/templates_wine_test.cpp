@@ -15,6 +15,7 @@
 #include "recognition/text_template_win32.h"
 #include "tests/recognition_wine/bmp_util.h"
 #include "tests/support/bitmap_words.h"
+#include "tests/support/search_outcome_print.h"
 
 using namespace lumo;
 using recognition_test::Bmp24;
@@ -397,9 +398,9 @@ TEST(Search, BadInputGivesNegativeAnswers) {
   ASSERT_TRUE(BuildTextTemplate(tpl, "确定", kSong, style));
   match = MatchPoint{9, 9};
   EXPECT_FALSE(FindText(HDC(nullptr), tpl, 0x0000FF, region, 1, match));
-  EXPECT_FALSE(FindText(gone, tpl, 0x0000FF, region, 1, match));
+  EXPECT_EQ(FindText(gone, tpl, 0x0000FF, region, 1, match), SearchOutcome::kWindowGone);
   EXPECT_EQ(match.x, 9) << "no capture: the answer is left alone";
-  EXPECT_FALSE(FindPicture(gone, built, region, 1, match));
+  EXPECT_EQ(FindPicture(gone, built, region, 1, match), SearchOutcome::kWindowGone);
   EXPECT_EQ(match.x, 0);
 }
 

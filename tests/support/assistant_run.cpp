@@ -15,17 +15,6 @@ namespace {
 constexpr const wchar_t* kAppDefaultsKey = L"Software\\Wine\\AppDefaults\\assistant.exe";
 constexpr int kFirstControlId = 100;
 
-std::string ToAnsi(const std::string& utf8) {
-  const std::wstring wide = lumo::Widen(utf8);
-  if (wide.empty()) return std::string();
-  int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr,
-                                 nullptr);
-  std::string out(size_t(size > 0 ? size : 0), '\0');
-  if (size > 0)
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), &out[0], size, nullptr, nullptr);
-  return out;
-}
-
 // A new folder of the run's own. A run that was killed leaves its folder
 // behind, and a new Wine session hands out the same process ids again: the
 // next name is taken while one exists. Empty when none can be made.
@@ -94,7 +83,7 @@ bool WriteSettingsFile(const std::wstring& path, const AssistantOptions& options
       text += lumo::SettingKey(section, number) + "=" + value + "\r\n";
     }
   }
-  return WriteFileBytes(path, ToAnsi(text));
+  return WriteFileBytes(path, lumo::ToAnsi(text));
 }
 
 AssistantRun::~AssistantRun() {
