@@ -12,6 +12,7 @@
 #include "input/key_tables.h"
 #include "platform/console_variant.h"
 #include "recognition/pixel_buffer.h"
+#include "recognition/search_outcome.h"
 
 namespace lumo {
 
@@ -24,7 +25,7 @@ struct RenderedText {
   int32_t extra = 0;  // pixels between characters
 };
 
-// mouse_move's button state with the left button held.
+// MouseMove's button state with the left button held.
 constexpr uint32_t kLeftButtonHeld = 8;
 
 struct ScreenSize {
@@ -46,22 +47,23 @@ class Game {
   virtual ConsoleVariant Variant() const = 0;
 
   // Searches by catalogue name. inkColour is a colour reference 0x00BBGGRR
-  // or kAnyInkColour. A template that is missing or failed to build, a game
-  // window that is gone and a region outside the window all answer false
-  // with `match` at (0, 0).
+  // or kAnyInkColour. Only kFound has a match; every other outcome leaves
+  // `match` at (0, 0) and says why: a template that is missing or failed to
+  // build, a game window that is gone, an image the window refused, or
+  // nothing there (a region outside the window included).
   //
   // With `capture` the text is searched in that capture (the glyph search on
   // the buffer, answering in the buffer's coordinates); without, the window
   // is captured afresh for this one search.
-  virtual bool FindText(const std::string& name, int32_t inkColour, const SearchRegion& region,
-                        int32_t scanOrder, MatchPoint& match,
-                        const GameCapture* capture = nullptr) = 0;
-  virtual bool FindPicture(const std::string& name, const SearchRegion& region,
-                           int32_t scanOrder, MatchPoint& match) = 0;
+  virtual SearchOutcome FindText(const std::string& name, int32_t inkColour,
+                                 const SearchRegion& region, int32_t scanOrder, MatchPoint& match,
+                                 const GameCapture* capture = nullptr) = 0;
+  virtual SearchOutcome FindPicture(const std::string& name, const SearchRegion& region,
+                                    int32_t scanOrder, MatchPoint& match) = 0;
   // Builds the text's template, searches it once and releases it.
-  virtual bool FindRenderedText(const RenderedText& text, int32_t inkColour,
-                                const SearchRegion& region, int32_t scanOrder,
-                                MatchPoint& match) = 0;
+  virtual SearchOutcome FindRenderedText(const RenderedText& text, int32_t inkColour,
+                                         const SearchRegion& region, int32_t scanOrder,
+                                         MatchPoint& match) = 0;
 
   // The whole game window captured once (its whole window area, rendered
   // first); null when no image could be taken. Released with the pointer.

@@ -33,51 +33,57 @@ HWND WindowGame::Window() const {
   return window != nullptr && IsWindow(window) ? window : nullptr;
 }
 
-bool WindowGame::FindText(const std::string& name, int32_t inkColour, const SearchRegion& region,
-                          int32_t scanOrder, MatchPoint& match, const GameCapture* capture) {
+SearchOutcome WindowGame::FindText(const std::string& name, int32_t inkColour,
+                                   const SearchRegion& region, int32_t scanOrder,
+                                   MatchPoint& match, const GameCapture* capture) {
   match = MatchPoint();
   const TextTemplate& tpl = templates_.Text(name);
-  if (tpl.points.empty()) return false;
+  if (tpl.points.empty()) return SearchOutcome::kNoTemplate;
   if (capture != nullptr) {
     const auto* own = dynamic_cast<const WindowCapture*>(capture);
-    if (own == nullptr) return false;
+    if (own == nullptr) return SearchOutcome::kCaptureRefused;
     SearchRegion area = region;
-    return FindTextInBuffer(*own->buffer, tpl, inkColour, area, scanOrder, match);
+    return FindTextInBuffer(*own->buffer, tpl, inkColour, area, scanOrder, match)
+               ? SearchOutcome::kFound
+               : SearchOutcome::kNotFound;
   }
   HWND window = Window();
+  if (window == nullptr) return SearchOutcome::kWindowGone;
   SearchRegion area;
-  if (window == nullptr || !RegionFor(window, region, area)) return false;
+  if (!RegionFor(window, region, area)) return SearchOutcome::kNotFound;
   return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match,
-                          CaptureRender::kRenderFirst) == SearchOutcome::kFound;
+                          CaptureRender::kRenderFirst);
 }
 
-bool WindowGame::FindPicture(const std::string& name, const SearchRegion& region,
-                             int32_t scanOrder, MatchPoint& match) {
+SearchOutcome WindowGame::FindPicture(const std::string& name, const SearchRegion& region,
+                                      int32_t scanOrder, MatchPoint& match) {
   match = MatchPoint();
   const PictureTemplate& tpl = templates_.Picture(name);
-  if (!PictureSearchPossible(tpl, scanOrder)) return false;
+  if (tpl.pixels.pixels.size() < 2) return SearchOutcome::kNoTemplate;
+  if (!PictureSearchPossible(tpl, scanOrder)) return SearchOutcome::kNotFound;
   HWND window = Window();
+  if (window == nullptr) return SearchOutcome::kWindowGone;
   SearchRegion area;
-  if (window == nullptr || !RegionFor(window, region, area)) return false;
-  return ::lumo::FindPicture(window, tpl, area, scanOrder, match, CaptureRender::kRenderFirst) ==
-         SearchOutcome::kFound;
+  if (!RegionFor(window, region, area)) return SearchOutcome::kNotFound;
+  return ::lumo::FindPicture(window, tpl, area, scanOrder, match, CaptureRender::kRenderFirst);
 }
 
-bool WindowGame::FindRenderedText(const RenderedText& text, int32_t inkColour,
-                                  const SearchRegion& region, int32_t scanOrder,
-                                  MatchPoint& match) {
+SearchOutcome WindowGame::FindRenderedText(const RenderedText& text, int32_t inkColour,
+                                           const SearchRegion& region, int32_t scanOrder,
+                                           MatchPoint& match) {
   match = MatchPoint();
   HWND window = Window();
+  if (window == nullptr) return SearchOutcome::kWindowGone;
   SearchRegion area;
-  if (window == nullptr || !RegionFor(window, region, area)) return false;
+  if (!RegionFor(window, region, area)) return SearchOutcome::kNotFound;
   TextStyle style;
   style.size = -text.height;
   style.bold = text.bold ? 1 : 0;
   style.extraSpacing = text.extra;
   TextTemplate tpl;
-  if (!BuildTextTemplate(tpl, text.text, kGameFont, style)) return false;
+  if (!BuildTextTemplate(tpl, text.text, kGameFont, style)) return SearchOutcome::kNoTemplate;
   return ::lumo::FindText(window, tpl, inkColour, area, scanOrder, match,
-                          CaptureRender::kRenderFirst) == SearchOutcome::kFound;
+                          CaptureRender::kRenderFirst);
 }
 
 std::unique_ptr<GameCapture> WindowGame::CaptureWhole() {

@@ -22,11 +22,11 @@ class WindowGame final : public Game {
       : variant_(variant), templates_(templates), device_(device), record_(record) {}
 
   ConsoleVariant Variant() const override { return variant_; }
-  bool FindText(const std::string& name, int32_t inkColour, const SearchRegion& region,
+  SearchOutcome FindText(const std::string& name, int32_t inkColour, const SearchRegion& region,
                 int32_t scanOrder, MatchPoint& match, const GameCapture* capture) override;
-  bool FindPicture(const std::string& name, const SearchRegion& region, int32_t scanOrder,
+  SearchOutcome FindPicture(const std::string& name, const SearchRegion& region, int32_t scanOrder,
                    MatchPoint& match) override;
-  bool FindRenderedText(const RenderedText& text, int32_t inkColour, const SearchRegion& region,
+  SearchOutcome FindRenderedText(const RenderedText& text, int32_t inkColour, const SearchRegion& region,
                         int32_t scanOrder, MatchPoint& match) override;
   std::unique_ptr<GameCapture> CaptureWhole() override;
 

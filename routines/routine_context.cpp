@@ -35,7 +35,8 @@ bool StepCall::Text(const char* name, int32_t inkColour, const SearchRegion& reg
     match = MatchPoint();
     return false;
   }
-  return context_.game.FindText(name, inkColour, region, scanOrder, match, capture_.get());
+  return context_.game.FindText(name, inkColour, region, scanOrder, match, capture_.get()) ==
+         SearchOutcome::kFound;
 }
 
 bool StepCall::Picture(const char* name, MatchPoint& match) {
@@ -44,7 +45,7 @@ bool StepCall::Picture(const char* name, MatchPoint& match) {
 
 bool StepCall::Picture(const char* name, const SearchRegion& region, int32_t scanOrder,
                        MatchPoint& match) {
-  return context_.game.FindPicture(name, region, scanOrder, match);
+  return context_.game.FindPicture(name, region, scanOrder, match) == SearchOutcome::kFound;
 }
 
 }  // namespace lumo

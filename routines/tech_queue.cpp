@@ -51,7 +51,8 @@ void TechTask::tech_upgrade_line(int line) {
   }
   StepCall call(context_, CallCapture::kPerSearch);
   MatchPoint p;
-  if (context_.game.FindRenderedText(name, kAnyInkColour, call.Window(), kRowsUp, p)) {
+  if (context_.game.FindRenderedText(name, kAnyInkColour, call.Window(), kRowsUp, p) ==
+      SearchOutcome::kFound) {
     context_.game.Click(Offset(p, kUpgradeDx, kUpgradeDy));
     ++count;
     step = kCloseStep;

@@ -59,18 +59,18 @@ class SearchOnlyGame final : public Game {
  public:
   explicit SearchOnlyGame(Game& game) : game_(game) {}
   ConsoleVariant Variant() const override { return game_.Variant(); }
-  bool FindText(const std::string& name, int32_t ink, const SearchRegion& region, int32_t order,
-                MatchPoint& match, const GameCapture* capture) override {
+  SearchOutcome FindText(const std::string& name, int32_t ink, const SearchRegion& region,
+                         int32_t order, MatchPoint& match, const GameCapture* capture) override {
     ++searches;
     return game_.FindText(name, ink, region, order, match, capture);
   }
-  bool FindPicture(const std::string& name, const SearchRegion& region, int32_t order,
-                   MatchPoint& match) override {
+  SearchOutcome FindPicture(const std::string& name, const SearchRegion& region, int32_t order,
+                            MatchPoint& match) override {
     ++searches;
     return game_.FindPicture(name, region, order, match);
   }
-  bool FindRenderedText(const RenderedText& text, int32_t ink, const SearchRegion& region,
-                        int32_t order, MatchPoint& match) override {
+  SearchOutcome FindRenderedText(const RenderedText& text, int32_t ink, const SearchRegion& region,
+                                 int32_t order, MatchPoint& match) override {
     ++searches;
     return game_.FindRenderedText(text, ink, region, order, match);
   }

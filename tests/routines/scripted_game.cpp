@@ -175,41 +175,49 @@ void ExpectBuilt(const std::string& name, bool picture, lumo::ConsoleVariant var
 
 }  // namespace
 
-bool ScriptedGame::FindText(const std::string& name, int32_t inkColour,
-                            const SearchRegion& region, int32_t scanOrder, MatchPoint& match,
-                            const GameCapture* capture) {
+namespace {
+
+lumo::SearchOutcome Outcome(bool found) {
+  return found ? lumo::SearchOutcome::kFound : lumo::SearchOutcome::kNotFound;
+}
+
+}  // namespace
+
+lumo::SearchOutcome ScriptedGame::FindText(const std::string& name, int32_t inkColour,
+                                           const SearchRegion& region, int32_t scanOrder,
+                                           MatchPoint& match, const GameCapture* capture) {
   ExpectBuilt(name, false, variant_);
   std::lock_guard<std::mutex> lock(mutex_);
   if (capture != nullptr) {
     const auto* snapshot = dynamic_cast<const Snapshot*>(capture);
-    if (snapshot == nullptr) return false;
-    return Search(snapshot->items, name, false, inkColour, region, scanOrder, match);
+    if (snapshot == nullptr) return lumo::SearchOutcome::kCaptureRefused;
+    return Outcome(Search(snapshot->items, name, false, inkColour, region, scanOrder, match));
   }
   ScriptedScreen* screen = CurrentScreen();
-  if (screen == nullptr) return false;
-  return Search(screen->items, name, false, inkColour, region, scanOrder, match);
+  if (screen == nullptr) return lumo::SearchOutcome::kWindowGone;
+  return Outcome(Search(screen->items, name, false, inkColour, region, scanOrder, match));
 }
 
-bool ScriptedGame::FindPicture(const std::string& name, const SearchRegion& region,
-                               int32_t scanOrder, MatchPoint& match) {
+lumo::SearchOutcome ScriptedGame::FindPicture(const std::string& name, const SearchRegion& region,
+                                              int32_t scanOrder, MatchPoint& match) {
   ExpectBuilt(name, true, variant_);
   std::lock_guard<std::mutex> lock(mutex_);
   ScriptedScreen* screen = CurrentScreen();
-  if (screen == nullptr) return false;
-  return Search(screen->items, name, true, lumo::kAnyInkColour, region, scanOrder, match);
+  if (screen == nullptr) return lumo::SearchOutcome::kWindowGone;
+  return Outcome(Search(screen->items, name, true, lumo::kAnyInkColour, region, scanOrder, match));
 }
 
-bool ScriptedGame::FindRenderedText(const lumo::RenderedText& text, int32_t inkColour,
-                                    const SearchRegion& region, int32_t scanOrder,
-                                    MatchPoint& match) {
+lumo::SearchOutcome ScriptedGame::FindRenderedText(const lumo::RenderedText& text,
+                                                   int32_t inkColour, const SearchRegion& region,
+                                                   int32_t scanOrder, MatchPoint& match) {
   std::lock_guard<std::mutex> lock(mutex_);
   ScriptedScreen* screen = CurrentScreen();
   // Nothing can be drawn for an empty text, so its template never matches.
   if (screen == nullptr || text.text.empty()) {
     match = MatchPoint();
-    return false;
+    return screen == nullptr ? lumo::SearchOutcome::kWindowGone : lumo::SearchOutcome::kNoTemplate;
   }
-  return Search(screen->items, text.text, false, inkColour, region, scanOrder, match);
+  return Outcome(Search(screen->items, text.text, false, inkColour, region, scanOrder, match));
 }
 
 std::unique_ptr<GameCapture> ScriptedGame::CaptureWhole() {

@@ -89,12 +89,12 @@ class ScriptedGame final : public lumo::Game {
 
   // lumo::Game
   lumo::ConsoleVariant Variant() const override { return variant_; }
-  bool FindText(const std::string& name, int32_t inkColour, const lumo::SearchRegion& region,
+  lumo::SearchOutcome FindText(const std::string& name, int32_t inkColour, const lumo::SearchRegion& region,
                 int32_t scanOrder, MatchPoint& match,
                 const lumo::GameCapture* capture) override;
-  bool FindPicture(const std::string& name, const lumo::SearchRegion& region, int32_t scanOrder,
+  lumo::SearchOutcome FindPicture(const std::string& name, const lumo::SearchRegion& region, int32_t scanOrder,
                    MatchPoint& match) override;
-  bool FindRenderedText(const lumo::RenderedText& text, int32_t inkColour,
+  lumo::SearchOutcome FindRenderedText(const lumo::RenderedText& text, int32_t inkColour,
                         const lumo::SearchRegion& region, int32_t scanOrder,
                         MatchPoint& match) override;
   std::unique_ptr<lumo::GameCapture> CaptureWhole() override;

@@ -41,17 +41,18 @@ class RenderRecorder final : public lumo::Game {
   std::vector<Request> requests;
 
   lumo::ConsoleVariant Variant() const override { return game_.Variant(); }
-  bool FindText(const std::string& name, int32_t ink, const lumo::SearchRegion& region,
-                int32_t order, MatchPoint& match, const lumo::GameCapture* capture) override {
+  lumo::SearchOutcome FindText(const std::string& name, int32_t ink,
+                               const lumo::SearchRegion& region, int32_t order, MatchPoint& match,
+                               const lumo::GameCapture* capture) override {
     return game_.FindText(name, ink, region, order, match, capture);
   }
-  bool FindPicture(const std::string& name, const lumo::SearchRegion& region, int32_t order,
-                   MatchPoint& match) override {
+  lumo::SearchOutcome FindPicture(const std::string& name, const lumo::SearchRegion& region,
+                                  int32_t order, MatchPoint& match) override {
     return game_.FindPicture(name, region, order, match);
   }
-  bool FindRenderedText(const lumo::RenderedText& text, int32_t ink,
-                        const lumo::SearchRegion& region, int32_t order,
-                        MatchPoint& match) override {
+  lumo::SearchOutcome FindRenderedText(const lumo::RenderedText& text, int32_t ink,
+                                       const lumo::SearchRegion& region, int32_t order,
+                                       MatchPoint& match) override {
     requests.push_back(Request{text, ink, region, order});
     return game_.FindRenderedText(text, ink, region, order, match);
   }

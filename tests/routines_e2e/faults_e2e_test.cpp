@@ -295,7 +295,7 @@ TEST(HungGameSeam, EveryCallReturnsSoonAndSearchesFindNothing) {
 
   const lumo::SearchRegion whole{1, 1, 1000, 600};
   lumo::MatchPoint levy;
-  ASSERT_TRUE(game.FindText("txt_can_levy", lumo::kNoticeGreen, whole, 2, levy))
+  ASSERT_TRUE(game.FindText("txt_can_levy", lumo::kNoticeGreen, whole, 2, levy) == lumo::SearchOutcome::kFound)
       << "the game must be seen while it answers";
 
   // Long enough that a call waiting for the game would still wait when
@@ -310,10 +310,14 @@ TEST(HungGameSeam, EveryCallReturnsSoonAndSearchesFindNothing) {
   };
   const std::vector<Call> calls = {
       {"FindText",
-       [&] { found |= game.FindText("txt_can_levy", lumo::kNoticeGreen, whole, 2, p); }},
-      {"FindPicture", [&] { found |= game.FindPicture("pic_close_x_button", whole, 2, p); }},
+       [&] { found |= game.FindText("txt_can_levy", lumo::kNoticeGreen, whole, 2, p) == lumo::SearchOutcome::kFound; }},
+      {"FindPicture",
+       [&] { found |= game.FindPicture("pic_close_x_button", whole, 2, p) == lumo::SearchOutcome::kFound; }},
       {"FindRenderedText",
-       [&] { found |= game.FindRenderedText({"所需时间", 12, false, 0}, -1, whole, 2, p); }},
+       [&] {
+         found |= game.FindRenderedText({"所需时间", 12, false, 0}, -1, whole, 2, p) ==
+                  lumo::SearchOutcome::kFound;
+       }},
       {"CaptureWhole", [&] { found |= game.CaptureWhole() != nullptr; }},
       {"Click", [&] { game.Click(levy); }},
       {"DoubleClick", [&] { game.DoubleClick(levy); }},

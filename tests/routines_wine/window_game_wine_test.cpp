@@ -11,6 +11,7 @@
 
 #include "recognition/catalogue_win32.h"
 #include "routines/game_win32.h"
+#include "tests/support/search_outcome_print.h"
 #include "tests/support/standin_process.h"
 
 using namespace lumo;
@@ -59,9 +60,9 @@ bool Near(const MatchPoint& p, int x, int y, int width, int height) {
 
 TEST_P(WindowGameTest, FindsByCatalogueNameInEachWayAndClicksReachTheGame) {
   MatchPoint levy, close;
-  ASSERT_TRUE(game->FindText("txt_can_levy", 0x25EF04, kWhole, 2, levy));
+  ASSERT_EQ(game->FindText("txt_can_levy", 0x25EF04, kWhole, 2, levy), SearchOutcome::kFound);
   EXPECT_TRUE(Near(levy, kLevyX, kLevyY, 45, 16)) << levy.x << "," << levy.y;
-  ASSERT_TRUE(game->FindPicture("pic_close_x_button", kWhole, 2, close));
+  ASSERT_EQ(game->FindPicture("pic_close_x_button", kWhole, 2, close), SearchOutcome::kFound);
   EXPECT_TRUE(Near(close, kCloseX, kCloseY, 17, 18)) << close.x << "," << close.y;
 
   // One capture serves several searches and answers in the window's own
@@ -70,11 +71,13 @@ TEST_P(WindowGameTest, FindsByCatalogueNameInEachWayAndClicksReachTheGame) {
   std::unique_ptr<GameCapture> capture = game->CaptureWhole();
   ASSERT_NE(capture, nullptr);
   MatchPoint inCapture;
-  ASSERT_TRUE(game->FindText("txt_can_levy", 0x25EF04, kWhole, 2, inCapture, capture.get()));
+  ASSERT_EQ(game->FindText("txt_can_levy", 0x25EF04, kWhole, 2, inCapture, capture.get()),
+            SearchOutcome::kFound);
   EXPECT_EQ(inCapture.x + 1, levy.x);
   EXPECT_EQ(inCapture.y + 1, levy.y);
   MatchPoint again;
-  EXPECT_TRUE(game->FindText("txt_can_levy", -1, kWhole, 2, again, capture.get()));
+  EXPECT_EQ(game->FindText("txt_can_levy", -1, kWhole, 2, again, capture.get()),
+            SearchOutcome::kFound);
 
   game->Click(levy);
   const LPARAM where = MAKELPARAM(levy.x, levy.y);
@@ -83,7 +86,7 @@ TEST_P(WindowGameTest, FindsByCatalogueNameInEachWayAndClicksReachTheGame) {
   }));
 }
 
-TEST_P(WindowGameTest, BrokenOrUnknownTemplatesAndOtherColoursFindNothing) {
+TEST_P(WindowGameTest, BrokenOrUnknownTemplatesFindNothingAndSaySo) {
   templates.texts["txt_can_levy"] = TextTemplate();  // a build that failed
   templates.pictures["pic_close_x_button"] = PictureTemplate();
   struct Case {
@@ -99,9 +102,9 @@ TEST_P(WindowGameTest, BrokenOrUnknownTemplatesAndOtherColoursFindNothing) {
   };
   for (const Case& c : cases) {
     MatchPoint p{7, 7};
-    const bool found = c.picture ? game->FindPicture(c.name, kWhole, 2, p)
-                                 : game->FindText(c.name, c.ink, kWhole, 2, p);
-    EXPECT_FALSE(found) << c.what;
+    const SearchOutcome outcome = c.picture ? game->FindPicture(c.name, kWhole, 2, p)
+                                            : game->FindText(c.name, c.ink, kWhole, 2, p);
+    EXPECT_EQ(outcome, SearchOutcome::kNoTemplate) << c.what;
     EXPECT_EQ(p.x, 0) << c.what;
     EXPECT_EQ(p.y, 0) << c.what;
   }
@@ -110,21 +113,27 @@ TEST_P(WindowGameTest, BrokenOrUnknownTemplatesAndOtherColoursFindNothing) {
 TEST_P(WindowGameTest, RegionsReachingOutsideTheWindowStayInside) {
   MatchPoint p;
   // Cut to the window: the part inside still holds the text.
-  EXPECT_TRUE(game->FindText("txt_can_levy", -1, SearchRegion{50, 150, 5000, 5000}, 2, p));
+  EXPECT_EQ(game->FindText("txt_can_levy", -1, SearchRegion{50, 150, 5000, 5000}, 2, p), SearchOutcome::kFound);
   EXPECT_TRUE(Near(p, kLevyX, kLevyY, 45, 16)) << p.x << "," << p.y;
-  EXPECT_TRUE(game->FindText("txt_can_levy", -1, SearchRegion{-500, -500, 1000, 1000}, 2, p));
+  EXPECT_EQ(game->FindText("txt_can_levy", -1, SearchRegion{-500, -500, 1000, 1000}, 2, p),
+            SearchOutcome::kFound);
   // Wholly outside, or empty after the cut: nothing.
-  EXPECT_FALSE(game->FindText("txt_can_levy", -1, SearchRegion{2000, 2000, 50, 50}, 2, p));
-  EXPECT_FALSE(game->FindPicture("pic_close_x_button", SearchRegion{-100, -100, 50, 50}, 2, p));
-  EXPECT_FALSE(game->FindText("txt_can_levy", -1, SearchRegion{10, 10, -5, 20}, 2, p));
+  EXPECT_EQ(game->FindText("txt_can_levy", -1, SearchRegion{2000, 2000, 50, 50}, 2, p),
+            SearchOutcome::kNotFound);
+  EXPECT_EQ(game->FindPicture("pic_close_x_button", SearchRegion{-100, -100, 50, 50}, 2, p),
+            SearchOutcome::kNotFound);
+  EXPECT_EQ(game->FindText("txt_can_levy", -1, SearchRegion{10, 10, -5, 20}, 2, p),
+            SearchOutcome::kNotFound);
 }
 
 TEST_P(WindowGameTest, AGameWindowThatIsGoneFindsNothingAndTakesNoInput) {
   standIn.Stop();
   MatchPoint p{3, 3};
-  EXPECT_FALSE(game->FindText("txt_can_levy", -1, kWhole, 2, p));
+  EXPECT_EQ(game->FindText("txt_can_levy", -1, kWhole, 2, p), SearchOutcome::kWindowGone);
   EXPECT_EQ(p.x, 0);
-  EXPECT_FALSE(game->FindPicture("pic_close_x_button", kWhole, 2, p));
+  EXPECT_EQ(game->FindPicture("pic_close_x_button", kWhole, 2, p), SearchOutcome::kWindowGone);
+  EXPECT_EQ(game->FindRenderedText({"所需时间", 12, false, 0}, -1, kWhole, 2, p),
+            SearchOutcome::kWindowGone);
   EXPECT_EQ(game->CaptureWhole(), nullptr);
   // Nothing to post to: no message may land on this thread's queue instead.
   game->Click(MatchPoint{10, 10});

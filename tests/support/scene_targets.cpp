@@ -22,20 +22,22 @@ bool Find(lumo::WindowGame& game, lumo::ConsoleVariant variant, const SceneTarge
   const lumo::SearchRegion window{1, 1, 1000, 600};
   switch (target.search) {
     case Search::kText:
-      return game.FindText(target.name, target.ink, window, target.order, p, nullptr);
+      return game.FindText(target.name, target.ink, window, target.order, p, nullptr) ==
+             lumo::SearchOutcome::kFound;
     case Search::kOneCaptureText: {
       std::unique_ptr<lumo::GameCapture> capture;
       if (variant == lumo::ConsoleVariant::Win7) {
         capture = game.CaptureWhole();
         if (!capture) return false;
       }
-      return game.FindText(target.name, target.ink, window, target.order, p, capture.get());
+      return game.FindText(target.name, target.ink, window, target.order, p, capture.get()) ==
+             lumo::SearchOutcome::kFound;
     }
     case Search::kPicture:
-      return game.FindPicture(target.name, window, target.order, p);
+      return game.FindPicture(target.name, window, target.order, p) == lumo::SearchOutcome::kFound;
     case Search::kRenderedText:
       return game.FindRenderedText(lumo::RenderedText{target.name, 12, false, 0}, target.ink,
-                                   window, target.order, p);
+                                   window, target.order, p) == lumo::SearchOutcome::kFound;
   }
   return false;
 }
