@@ -106,7 +106,7 @@ grep -qF '<meta http-equiv="Content-Type" content="text/html; charset=utf-8">' "
   fail "$page does not declare its character set UTF-8 in a meta tag"
 for banned in '<script' '@font-face' '@import' 'var(--' '<nav' '<header' '<footer' '<section' \
               '<article' '<aside' '<main' '<figure' '<figcaption' '<svg' '<video' '<audio' '<canvas'; do
-  if grep -qiF -- "$banned" "$html"; then fail "$page holds '$banned', which Internet Explorer 6 does not know"; fi
+  if grep -qiF -- "$banned" "$html"; then fail "$page holds '$banned': it keeps to what Internet Explorer 6 shows, without script or web fonts"; fi
 done
 # Every file it links to is in the archive, every anchor it links to on it.
 for target in $(local_targets "$html"); do
@@ -133,12 +133,24 @@ for word in "$page" "$exe" 辅助; do
   grep -qF "$word" <<<"$text" || fail "$note does not name '$word'"
 done
 
-# Chromium shows the page: the picture of its top must not be blank.
-timeout 300 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
-  --disable-background-networking --disable-component-update --disable-sync --hide-scrollbars \
-  --user-data-dir="$profile" --window-size=1200,900 --screenshot="$dist/user-guide.png" \
-  "file://$html" >"$check/chromium.log" 2>&1 || { cat "$check/chromium.log" >&2; fail "Chromium did not render $page"; }
-[[ -s $dist/user-guide.png ]] || { cat "$check/chromium.log" >&2; fail "Chromium wrote no picture of $page"; }
+# Chromium shows the page: the picture of its top must not be blank. Now and
+# then Chromium takes its picture before every tile of the page is drawn, so
+# the page is rendered until two pictures agree, which is then the one kept.
+render() {
+  rm -rf "$profile" && mkdir "$profile"
+  timeout 300 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync --hide-scrollbars \
+    --user-data-dir="$profile" --window-size=1200,900 --screenshot="$1" \
+    "file://$html" >"$check/chromium.log" 2>&1 && [[ -s $1 ]] ||
+    { cat "$check/chromium.log" >&2; fail "Chromium did not render $page"; }
+}
+render "$check/render-0.png"
+for ((i = 1; ; i++)); do
+  render "$check/render-$i.png"
+  cmp -s "$check/render-$((i - 1)).png" "$check/render-$i.png" && break
+  ((i < 6)) || fail "Chromium renders $page differently each time ($((i + 1)) renders)"
+done
+cp "$check/render-$i.png" "$dist/user-guide.png"
 colours=$(identify -format '%k' "$dist/user-guide.png")
 ((colours > 16)) || fail "the picture of $page has $colours colours: it is blank"
 if ((guide_picture)); then cp "$dist/user-guide.png" docs/user-guide.png; fi
