@@ -17,6 +17,8 @@ packages=(
   imagemagick
   # the release archive and the check of its executable's resources
   zip unzip icoutils
+  # the release's user guide as a page (pandoc) and its check (headless Chromium)
+  pandoc chromium
   # the emulated 32-bit machine that runs the release (scripts/vm32/): this
   # host's kernel runs no 32-bit code; qemu-user-static runs the i386 install
   # scripts while the machine's root is built (scripts/vm32/build.sh
