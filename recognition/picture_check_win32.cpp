@@ -148,7 +148,11 @@ bool SaveMarkedPicture(const PixelBuffer& picture, const std::vector<Drawn>& fou
                                    ((d.colour >> 16) & 0xFF));
         const std::wstring name = Widen(d.name);
         const int32_t y = d.box.top >= 16 ? d.box.top - 15 : d.box.top + d.box.height + 2;
-        TextOutW(dc.get(), d.box.left - 1, y, name.c_str(), int(name.size()));
+        // Kept inside the picture at its right edge.
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc.get(), name.c_str(), int(name.size()), &extent);
+        const int32_t x = std::max(0, std::min(d.box.left - 1, marked.width - int32_t(extent.cx) - 2));
+        TextOutW(dc.get(), x, y, name.c_str(), int(name.size()));
       }
       GdiFlush();
     }

@@ -27,14 +27,14 @@ version=$(sed -n 's/^project(LumoAssistant VERSION \([0-9.]*\).*/\1/p' CMakeList
 name="LumoOriel-$version"
 exe="LumoOriel.exe"
 # The pictures the guide shows, beside it in docs/.
-mapfile -t pictures < <(grep -o '](\(console-[a-z0-9-]*\.png\))' docs/user-guide.md | sed 's/^](\(.*\))$/\1/' | sort -u)
+mapfile -t pictures < <(grep -o '](\(\(console\|templates\)-[a-z0-9-]*\.png\))' docs/user-guide.md | sed 's/^](\(.*\))$/\1/' | sort -u)
 files=("$exe" USER-GUIDE.md LICENSE.txt)
 for picture in "${pictures[@]}"; do files+=("images/$picture"); done
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 i686-w64-mingw32-strip --strip-debug --strip-unneeded -o "$stage/$exe" "$build/bin/assistant.exe"
-sed 's/](\(console-[a-z0-9-]*\.png\))/](images\/\1)/g' docs/user-guide.md >"$stage/USER-GUIDE.md"
+sed 's/](\(\(console\|templates\)-[a-z0-9-]*\.png\))/](images\/\1)/g' docs/user-guide.md >"$stage/USER-GUIDE.md"
 mkdir -p "$stage/images"
 for picture in "${pictures[@]}"; do cp "docs/$picture" "$stage/images/$picture"; done
 cp LICENSE "$stage/LICENSE.txt"

@@ -1,9 +1,13 @@
-// A game update redrew the friend button: the real assistant's friends task
-// no longer finds it and gives up, with a snapshot of the game. The player
+// A game update redrew the friend button on the city screen: the real
+// assistant's friends task no longer finds it and gives up, with a snapshot
+// of the game, whose picture check reports the button not found. The player
 // cuts the new button out of that snapshot, drops it into the templates
 // folder beside the executable as pic_friend_button.bmp, and the same task
-// then clicks it, at the point the picture check reports for it on the
-// snapshot.
+// then clicks it, at the point the picture check now reports for it.
+//
+// With LUMO_GUIDE_EXAMPLE set to a folder, the test leaves the snapshot, both
+// checks and the cut there: the user guide's worked example
+// (tools/guide/template_example.sh).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -47,11 +51,18 @@ std::string NewButton() {
   return recognition_test::Bmp24(kButtonWidth, kButtonHeight, words);
 }
 
+// The city screen of city.scn with the redrawn button where the old one was.
 std::string Scenario(const std::wstring& buttonPath) {
-  return "scene city\n"
-         "  fill 0 0 1000 600 0x2A3B4C\n"
-         "  image " + std::to_string(kButtonX) + " " + std::to_string(kButtonY) + " " +
-         lumo::Narrow(buttonPath) + "\n"
+  const std::string city =
+      lumo_test::SceneDrawings(lumo_test::ReadText(lumo_test::SourcePath("standin/scenes/city.scn")))
+          .at("city");
+  const std::string old = "template pic_friend_button " + std::to_string(kButtonX) + " " +
+                          std::to_string(kButtonY);
+  const size_t at = city.find(old);
+  if (at == std::string::npos) return std::string();
+  const std::string image = "image " + std::to_string(kButtonX) + " " + std::to_string(kButtonY) +
+                            " " + lumo::Narrow(buttonPath);
+  return "scene city\n" + city.substr(0, at) + image + city.substr(at + old.size()) +
          "  click " + std::to_string(kButtonX) + " " + std::to_string(kButtonY) + " " +
          std::to_string(kButtonWidth) + " " + std::to_string(kButtonHeight) + " friends\n"
          "scene friends\n"
@@ -87,11 +98,33 @@ std::string CheckedPoint(const std::string& report, const std::string& name) {
   return std::string();
 }
 
+// Runs `exe --check picture --console xp`; its exit code, or -1.
+int Check(const std::wstring& exe, const std::wstring& picture) {
+  PROCESS_INFORMATION process = {};
+  if (!lumo_test::StartProgram(exe, L"--check \"" + picture + L"\" --console xp", process)) return -1;
+  DWORD code = DWORD(-1);
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &code);
+  else
+    TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return int(code);
+}
+
+// Keeps a file for the user guide's example when LUMO_GUIDE_EXAMPLE names a folder.
+void KeepForGuide(const std::wstring& file, const wchar_t* name) {
+  wchar_t folder[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(L"LUMO_GUIDE_EXAMPLE", folder, MAX_PATH) == 0) return;
+  CopyFileW(file.c_str(), (std::wstring(folder) + L"\\" + name).c_str(), FALSE);
+}
+
 TEST(CustomTemplatesE2E, TheFriendsTaskClicksARedrawnButtonOnceItsCutIsInTheTemplatesFolder) {
   const std::wstring buttonPath = lumo_test::TempFilePath(L"lumo-new-button") + L".bmp";
   ASSERT_TRUE(lumo_test::WriteFileBytes(buttonPath, NewButton()));
   lumo_test::StandInOptions standIn;
   standIn.scenario = Scenario(buttonPath);
+  ASSERT_FALSE(standIn.scenario.empty()) << "city.scn has no friend button at the expected place";
   lumo_test::AssistantOptions options;
   options.checked = {"选择框16"};  // 接受好友: the friends and daily task
 
@@ -116,6 +149,15 @@ TEST(CustomTemplatesE2E, TheFriendsTaskClicksARedrawnButtonOnceItsCutIsInTheTemp
     const std::wstring kept = lumo_test::TempFilePath(L"lumo-give-up") + L".png";
     ASSERT_TRUE(CopyFileW(snapshot.c_str(), kept.c_str(), FALSE));
     snapshot = kept;
+    KeepForGuide(snapshot, L"snapshot.png");
+
+    // The check of the snapshot names the template that no longer matches.
+    ASSERT_EQ(Check(run.folder() + L"\\assistant.exe", snapshot), 0);
+    const std::string before = lumo_test::ReadText(snapshot + L".check.txt");
+    EXPECT_EQ(CheckedPoint(before, "pic_friend_button"), "");
+    EXPECT_NE(CheckedPoint(before, "txt_can_levy"), "") << "the rest of the city is seen";
+    KeepForGuide(snapshot + L".check.txt", L"before.check.txt");
+    KeepForGuide(snapshot + L".check.png", L"before.check.png");
   }
 
   // The player's cut of the button from the snapshot.
@@ -152,17 +194,14 @@ TEST(CustomTemplatesE2E, TheFriendsTaskClicksARedrawnButtonOnceItsCutIsInTheTemp
 
   // The check of the snapshot, by the same copy with the same folder, finds
   // the button where the task clicked it.
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(lumo_test::StartProgram(run.folder() + L"\\assistant.exe",
-                                      L"--check \"" + snapshot + L"\" --console xp", process));
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  EXPECT_EQ(code, 0u);
-  EXPECT_EQ(CheckedPoint(lumo_test::ReadText(snapshot + L".check.txt"), "pic_friend_button"),
+  KeepForGuide(run.folder() + L"\\templates\\pic_friend_button.bmp", L"pic_friend_button.bmp");
+  ASSERT_EQ(Check(run.folder() + L"\\assistant.exe", snapshot), 0);
+  const std::string after = lumo_test::ReadText(snapshot + L".check.txt");
+  EXPECT_EQ(CheckedPoint(after, "pic_friend_button"),
             "(" + std::to_string(x) + "," + std::to_string(y) + ")");
+  EXPECT_NE(after.find("自定义模板pic_friend_button.bmp"), std::string::npos);
+  KeepForGuide(snapshot + L".check.txt", L"after.check.txt");
+  KeepForGuide(snapshot + L".check.png", L"after.check.png");
 }
 
 }  // namespace
