@@ -1,11 +1,13 @@
 // The rules of the player's template folder: which file names stand for
-// which template, which bytes are taken, and the log lines.
+// which template, which bytes are taken, and the log lines; and the picture
+// check's arguments and BMP reading.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "recognition/custom_templates.h"
+#include "recognition/picture_check.h"
 #include "tests/recognition_wine/bmp_util.h"
 
 using namespace lumo;
@@ -127,6 +129,72 @@ TEST(CustomTemplateLines, AreTheConsolesWording) {
   EXPECT_EQ(CustomTemplateRefusedLine("a.bmp", "不是24位BMP（是32位）"),
             "]自定义模板无效：a.bmp：不是24位BMP（是32位）");
   EXPECT_EQ(ColourName(0x25EF04), "04EF25");
+}
+
+TEST(PictureCheckArguments, AskForACheckOnlyWithCheckFirstAndSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> words;
+    bool check;
+    const char* picture;
+    bool consoleGiven;
+    ConsoleVariant variant;
+    const char* errorPart;  // "" when the arguments are good
+  };
+  const ConsoleVariant XP = ConsoleVariant::XP, W7 = ConsoleVariant::Win7;
+  const Case cases[] = {
+      {{}, false, "", false, XP, ""},
+      {{"a.png", "--check"}, false, "", false, XP, ""},
+      {{"--check", "a.png"}, true, "a.png", false, XP, ""},
+      {{"--check", "D:\\截图 1.png", "--console", "win7"}, true, "D:\\截图 1.png", true, W7, ""},
+      {{"--check", "--console", "xp", "b.bmp"}, true, "b.bmp", true, XP, ""},
+      {{"--check"}, true, "", false, XP, "要写图片文件"},
+      {{"--check", "a.png", "--console"}, true, "a.png", false, XP, "xp 或 win7"},
+      {{"--check", "a.png", "--console", "vista"}, true, "a.png", false, XP, "xp 或 win7"},
+      {{"--check", "a.png", "b.png"}, true, "a.png", false, XP, "不认识的参数：b.png"},
+      {{"--check", "a.png", "--fast"}, true, "a.png", false, XP, "不认识的参数：--fast"},
+  };
+  for (const Case& c : cases) {
+    CheckArguments parsed;
+    const std::string shown = c.words.empty() ? "(none)" : c.words[0] + "...";
+    ASSERT_EQ(ParseCheckArguments(c.words, parsed), c.check) << shown;
+    if (!c.check) continue;
+    EXPECT_EQ(parsed.picture, c.picture) << shown;
+    EXPECT_EQ(parsed.consoleGiven, c.consoleGiven) << shown;
+    if (c.consoleGiven) {
+      EXPECT_EQ(parsed.variant, c.variant) << shown;
+    }
+    if (*c.errorPart == 0) {
+      EXPECT_EQ(parsed.error, "") << shown;
+    } else {
+      EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << shown << ": " << parsed.error;
+    }
+  }
+}
+
+TEST(PictureCheckBmp, ReadsBothRowOrdersAndRefusesOtherDepths) {
+  // Three columns (a padded row) by two rows, every pixel different.
+  const std::vector<uint32_t> words = {0x010203, 0x102030, 0xA0B0C0, 0xFFFFFF, 0x000000, 0x7F8081};
+  for (bool topDown : {false, true}) {
+    PixelBuffer picture;
+    std::string reason;
+    ASSERT_TRUE(DecodeBmp24(Bytes(recognition_test::Bmp24(3, 2, words, topDown)), picture, reason))
+        << reason;
+    EXPECT_EQ(picture.width, 3);
+    EXPECT_EQ(picture.height, 2);
+    EXPECT_EQ(picture.pixels, words) << (topDown ? "top-down" : "bottom-up");
+  }
+  std::vector<uint8_t> deep = Bytes(recognition_test::Bmp24(3, 2, words));
+  deep[28] = 32;
+  std::vector<uint8_t> cut = Bytes(recognition_test::Bmp24(3, 2, words));
+  cut.resize(cut.size() - 1);
+  PixelBuffer picture;
+  std::string reason;
+  EXPECT_FALSE(DecodeBmp24(deep, picture, reason));
+  EXPECT_NE(reason.find("不是24位"), std::string::npos) << reason;
+  EXPECT_FALSE(DecodeBmp24(cut, picture, reason));
+  EXPECT_NE(reason.find("不完整"), std::string::npos) << reason;
+  EXPECT_TRUE(LooksLikePng({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0}));
+  EXPECT_FALSE(LooksLikePng(Bytes(recognition_test::Bmp24(3, 2, words))));
 }
 
 }  // namespace
