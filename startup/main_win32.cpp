@@ -33,7 +33,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (lumo::ParseCheckArguments(Arguments(), check)) {
     // No message box, whatever fails: the answer is the exit code and the file.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    return lumo::RunPictureCheck(check, lumo::ChooseConsole(static_cast<uint16_t>(GetVersion() & 0xFFFF)));
+    const auto version = static_cast<uint16_t>(GetVersion() & 0xFFFF);
+    return lumo::RunPictureCheck(check, lumo::ChooseConsole(version));
   }
   lumo::RecordProcessState();
   lumo::MapSkinLibrary();
