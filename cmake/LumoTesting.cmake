@@ -35,7 +35,8 @@ set(LUMO_WIN32_TESTS
   thread_input_wine_test
   settings_file_wine_test    # the settings file, radio buttons
   background_wine_test       # F8 and the tray icon
-  search_kernels_wine_test)  # the plain and the SSE2 search loops
+  search_kernels_wine_test   # the plain and the SSE2 search loops
+  picture_check_e2e_test)    # the picture check, once, by the release's exe
 
 if(LUMO_TESTS)
   if(WIN32)

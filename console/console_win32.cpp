@@ -10,6 +10,7 @@
 #include "platform/debug_report_win32.h"
 #include "platform/host_window_win32.h"
 #include "platform/text_conversion_win32.h"
+#include "recognition/custom_templates_win32.h"
 
 namespace lumo {
 
@@ -141,6 +142,10 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       SetTimerPeriod(ConsoleTimer::Follow, 200);
       StartGameWindowSearchThread(variant_, *this);
       templates_ = BuildTemplateSet(variant_);
+      for (const std::string& line :
+           ApplyCustomTemplates(templates_, CustomTemplateFolder()).LogLines()) {
+        AppendClockLine(line);
+      }
       ShowPage(kPageDaily);
       return 0;
     case kSetTimerMessage:

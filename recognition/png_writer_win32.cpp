@@ -31,6 +31,27 @@ using StartupFn = GpStatus(WINAPI*)(ULONG_PTR*, const GdiplusStartupInput*, void
 using CreateBitmapFn = GpStatus(WINAPI*)(INT, INT, INT, INT, BYTE*, void**);
 using SaveFn = GpStatus(WINAPI*)(void*, const WCHAR*, const CLSID*, const void*);
 using DisposeFn = GpStatus(WINAPI*)(void*);
+using LoadFn = GpStatus(WINAPI*)(const WCHAR*, void**);
+using SizeFn = GpStatus(WINAPI*)(void*, UINT*);
+struct GpRect {
+  INT X, Y, Width, Height;
+};
+struct GpBitmapData {
+  UINT Width;
+  UINT Height;
+  INT Stride;
+  INT PixelFormat;
+  void* Scan0;
+  UINT_PTR Reserved;
+};
+constexpr UINT kImageLockModeRead = 1;
+using LockFn = GpStatus(WINAPI*)(void*, const GpRect*, UINT, INT, GpBitmapData*);
+using UnlockFn = GpStatus(WINAPI*)(void*, GpBitmapData*);
+
+template <typename Fn>
+Fn Entry(HMODULE library, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
 
 // Loaded and started once for the process and never shut down: threads
 // that nobody joins may save a picture at any time.
@@ -38,6 +59,12 @@ struct Gdiplus {
   CreateBitmapFn createBitmap = nullptr;
   SaveFn save = nullptr;
   DisposeFn dispose = nullptr;
+  // The reading half; all null when any is missing.
+  LoadFn load = nullptr;
+  SizeFn width = nullptr;
+  SizeFn height = nullptr;
+  LockFn lock = nullptr;
+  UnlockFn unlock = nullptr;
 
   Gdiplus() {
     HMODULE library = LoadLibraryW(L"gdiplus.dll");
@@ -57,8 +84,21 @@ struct Gdiplus {
     createBitmap = create;
     save = save_;
     dispose = dispose_;
+    auto load_ = Entry<LoadFn>(library, "GdipCreateBitmapFromFile");
+    auto width_ = Entry<SizeFn>(library, "GdipGetImageWidth");
+    auto height_ = Entry<SizeFn>(library, "GdipGetImageHeight");
+    auto lock_ = Entry<LockFn>(library, "GdipBitmapLockBits");
+    auto unlock_ = Entry<UnlockFn>(library, "GdipBitmapUnlockBits");
+    if (load_ && width_ && height_ && lock_ && unlock_) {
+      load = load_;
+      width = width_;
+      height = height_;
+      lock = lock_;
+      unlock = unlock_;
+    }
   }
   bool ok() const { return createBitmap != nullptr; }
+  bool reads() const { return ok() && load != nullptr; }
 };
 
 const Gdiplus& TheGdiplus() {
@@ -103,6 +143,34 @@ bool SavePng(const WindowPicture& picture, const std::wstring& path) {
   const bool saved = gdiplus.save(bitmap, path.c_str(), &kPngEncoder, nullptr) == kGpOk;
   gdiplus.dispose(bitmap);
   return saved;
+}
+
+bool LoadPng(const std::wstring& path, WindowPicture& picture) {
+  const Gdiplus& gdiplus = TheGdiplus();
+  if (!gdiplus.reads()) return false;
+  void* bitmap = nullptr;
+  if (gdiplus.load(path.c_str(), &bitmap) != kGpOk || !bitmap) return false;
+  UINT width = 0, height = 0;
+  bool read = gdiplus.width(bitmap, &width) == kGpOk && gdiplus.height(bitmap, &height) == kGpOk &&
+              width > 0 && height > 0 && width <= 16384 && height <= 16384;
+  if (read) {
+    const GpRect all = {0, 0, INT(width), INT(height)};
+    GpBitmapData data = {};
+    read = gdiplus.lock(bitmap, &all, kImageLockModeRead, kPixelFormat32bppRGB, &data) == kGpOk;
+    if (read) {
+      picture.width = int32_t(width);
+      picture.height = int32_t(height);
+      picture.pixels.assign(size_t(width) * size_t(height), 0);
+      for (UINT r = 0; r < height; ++r) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const BYTE*>(data.Scan0) + INT_PTR(r) * data.Stride);
+        for (UINT c = 0; c < width; ++c) picture.pixels[size_t(r) * width + c] = row[c] & kRgbBits;
+      }
+      gdiplus.unlock(bitmap, &data);
+    }
+  }
+  gdiplus.dispose(bitmap);
+  return read;
 }
 
 }  // namespace lumo

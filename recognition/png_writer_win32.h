@@ -1,7 +1,8 @@
 // Pictures of a window as it shows now, kept in memory and saved as PNG
-// files. The PNG encoder is the one Windows carries (GDI+, from Windows XP
-// on), loaded when the first picture is saved, so that the program still
-// starts where it is missing and only the saving fails.
+// files, and PNG files read back for the picture check. The PNG coder is the
+// one Windows carries (GDI+, from Windows XP on), loaded when the first
+// picture is saved or read, so that the program still starts where it is
+// missing and only the saving or reading fails.
 #pragma once
 
 #include <windows.h>
@@ -25,5 +26,9 @@ bool CaptureWindowPicture(HWND window, WindowPicture& picture);
 // Writes the picture as a PNG file; false when GDI+ is missing or the file
 // cannot be written.
 bool SavePng(const WindowPicture& picture, const std::wstring& path);
+
+// Reads a PNG file (any picture GDI+ decodes) into `picture`, its colours
+// as they are; false when GDI+ is missing or the file cannot be decoded.
+bool LoadPng(const std::wstring& path, WindowPicture& picture);
 
 }  // namespace lumo

@@ -322,6 +322,9 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
   candidates.lastTestableColumn = candidates.lastColumn;
   candidates.lastTestableRow = candidates.lastRow;
 
+  // A player's template of a recoloured text looks for its own colour
+  // wherever a routine asks for the colour the game used to draw.
+  if (tpl.recoloured && inkColour != kAnyInkColour) inkColour = int32_t(tpl.recolouredInk);
   const PreparedGlyph glyph = PrepareGlyph(tpl, bufferWidth);
   match = MatchPoint{0, 0};
   if (!glyph.hasInk && inkColour == kAnyInkColour) return false;  // no colour to take

@@ -48,7 +48,8 @@ bool SearchPicture(const PixelBuffer& buffer, const PictureTemplate& tpl,
 // Glyph search over `area` of `buffer` (x, y, width, height in 0-based buffer
 // columns and rows; width or height below 1, or beyond the buffer, run to
 // the buffer's edge). inkColour: a colour reference or kAnyInkColour. Scan
-// orders outside 1-6 count as 1. `match` is in buffer coordinates. Returns
+// orders outside 1-6 count as 1; a recoloured template's own colour replaces
+// a given colour. `match` is in buffer coordinates. Returns
 // false WITHOUT touching `match` when the area starts outside the buffer,
 // the buffer is empty or the template has no points; a search that ends
 // without a match sets it to (0, 0).

@@ -27,6 +27,11 @@ struct TextTemplate {
   TemplateCentre centre;  // ink box width / 2, height / 2; (0, 0) for the fallback
   TemplateSize size;      // ink box size, or + 2 with the ring
   std::vector<GlyphPoint> points;  // empty until built: never matches
+  // A player's template of a text the game recoloured
+  // (recognition/custom_templates.h): a search in a given colour looks for
+  // this colour instead; a search in any colour stays so.
+  bool recoloured = false;
+  uint32_t recolouredInk = 0;  // colour reference 0x00BBGGRR
 };
 
 // The box of the pixels whose word equals `inkWord` (1-based); all zero when

@@ -1,11 +1,41 @@
 // The assistant's entry point: process state, the skin library, the start
 // window and the message loop; everything else happens in handlers of that loop.
+// `--check <picture> [--console xp|win7]` runs the picture check instead,
+// without any window.
 #include <windows.h>
+#include <shellapi.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/text_conversion_win32.h"
+#include "recognition/picture_check_win32.h"
 #include "startup/skin_win32.h"
+#include "startup/start_rules.h"
 #include "startup/start_window_win32.h"
 
+namespace {
+
+std::vector<std::string> Arguments() {
+  std::vector<std::string> words;
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (argv == nullptr) return words;
+  for (int i = 1; i < count; ++i) words.push_back(lumo::Narrow(argv[i]));
+  LocalFree(argv);
+  return words;
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  lumo::CheckArguments check;
+  if (lumo::ParseCheckArguments(Arguments(), check)) {
+    // No message box, whatever fails: the answer is the exit code and the file.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    const auto version = static_cast<uint16_t>(GetVersion() & 0xFFFF);
+    return lumo::RunPictureCheck(check, lumo::ChooseConsole(version));
+  }
   lumo::RecordProcessState();
   lumo::MapSkinLibrary();
   if (!lumo::CreateStartWindow()) return 1;

@@ -126,6 +126,16 @@ bool AssistantRun::Start(const StandInOptions& standIn, const AssistantOptions& 
     std::fprintf(stderr, "assistant run: cannot write its settings file\n");
     return false;
   }
+  if (!options.templateFiles.empty()) {
+    const std::wstring templates = folder_ + L"\\templates";
+    bool written = CreateDirectoryW(templates.c_str(), nullptr) != 0;
+    for (const auto& file : options.templateFiles)
+      written = written && WriteFileBytes(templates + L"\\" + lumo::Widen(file.first), file.second);
+    if (!written) {
+      std::fprintf(stderr, "assistant run: cannot write its templates folder\n");
+      return false;
+    }
+  }
   if (!standIn_.StartInside(exe, L"", standIn, timeoutMs)) {
     std::fprintf(stderr, "assistant run: the assistant did not show the stand-in's windows\n");
     return false;

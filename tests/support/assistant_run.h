@@ -42,6 +42,9 @@ struct AssistantOptions {
   // Radio buttons written to the file; the others have no key, which loads
   // them checked.
   std::map<std::string, bool> radios;           // "单选框13" -> checked
+  // Files of the templates folder beside the executable, by file name
+  // (UTF-8); no folder when empty.
+  std::map<std::string, std::string> templateFiles;
 };
 
 // Writes the settings file ("Lumo_or.ini", in the ANSI code page) for them.
@@ -62,6 +65,8 @@ class AssistantRun {
              unsigned timeoutMs = 60000);
 
   HWND console() const { return console_; }
+  // The folder of the assistant's copy (its snapshots folder lies there).
+  const std::wstring& folder() const { return folder_; }
   StandIn& standIn() { return standIn_; }
   // A console control by its control name.
   HWND Control(const std::string& name) const;
