@@ -16,10 +16,10 @@
 
 namespace lumo {
 
-extern const char* const kNoGameWindowMessage;
+extern const char* const kNoGameWindowMessage;  // "请先进入游戏后打开辅助"
 // The first task's line when a run starts with it ticked (the hand-over from
 // the last task writes the first task's entry line instead).
-extern const char* const kChainStartLine;  // "]升级城市运行中"  // "请先进入游戏后打开辅助"
+extern const char* const kChainStartLine;  // "]升级城市运行中"
 // Logged when a run finds its game window gone and searches for it again.
 extern const char* const kGameWindowGoneLine;  // "]游戏窗口已失效，正在重新获取游戏窗口"
 
