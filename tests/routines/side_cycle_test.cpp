@@ -181,6 +181,24 @@ TEST_F(SideCycleTest, EachCaptchaFlashesAndShowsOneBalloonUntilItIsGone) {
   EXPECT_EQ(speaker.Tones().size(), 8u);
 }
 
+// A player who stops the run during a captcha is at the console: the flash
+// and the balloon end with the stop, and no later tick raises them again.
+TEST_F(SideCycleTest, AStopDuringACaptchaLowersTheAlarm) {
+  RecordingSignals signals;
+  lumo::CaptchaAlarm alarm(signals);
+  context.alarm = &alarm;
+  game.AddScreen("captcha").Text("txt_captcha_title", 0xFFFFFF, 500, 300);
+  StartRun({});
+  ASSERT_TRUE(AdvanceUntil([&] { return signals.Events().size() == 2; }, 10000));
+  EXPECT_EQ(signals.Events()[0], "flash");
+  engine.start_stop();  // stop, the captcha still on the screen
+  EXPECT_EQ(signals.Events(), (std::vector<std::string>{
+                                  "flash", "balloon 验证码报警 2026年1月1日8时0分2秒",
+                                  "stop flash", "hide balloon"}));
+  Advance(10000);
+  EXPECT_EQ(signals.Events().size(), 4u);
+}
+
 TEST_F(SideCycleTest, AnHourOfCaptchaKeepsThePaceAndPilesNothingUp) {
   game.AddScreen("captcha").Text("txt_captcha_title", 0xFFFFFF, 500, 300);
   routines->side.side_step = 1;
