@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/detached_thread_win32.h"
+#include "platform/files_win32.h"
 #include "platform/text_conversion_win32.h"
 #include "recognition/png_writer_win32.h"
 
@@ -25,21 +26,6 @@ std::vector<std::string> ReadLogLines(HWND list) {
     lines.push_back(Narrow(text));
   }
   return LastLines(lines, kSnapshotLogLines);
-}
-
-// UTF-8 with a byte-order mark and CRLF line ends, as Notepad reads it.
-bool WriteLogFile(const std::wstring& path, const std::vector<std::string>& lines) {
-  std::string text = "\xEF\xBB\xBF";
-  for (const std::string& line : lines) text += line + "\r\n";
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) &&
-                  written == DWORD(text.size());
-  CloseHandle(file);
-  if (!ok) DeleteFileW(path.c_str());  // no half file on a full disk
-  return ok;
 }
 
 // Deletes the oldest snapshot files beyond the cap.
@@ -73,21 +59,14 @@ void WriteSnapshot(const Snapshot& s) {
                  GetLastError() == ERROR_ALREADY_EXISTS;
   const std::wstring base = s.folder + L"\\" + s.name;
   if (written && s.captured) written = SavePng(s.picture, base + L".png");
-  if (written) written = WriteLogFile(base + L".txt", lines);
+  if (written) written = WriteTextFile(base + L".txt", lines);
   KeepUnderCap(s.folder);
   if (!written) s.console->AppendClockLine(kSnapshotFailedLine);
 }
 
 }  // namespace
 
-std::wstring SnapshotFolderPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  const DWORD n = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
-  path.resize(n < path.size() ? n : 0);
-  const size_t slash = path.find_last_of(L"\\/");
-  path.resize(slash == std::wstring::npos ? 0 : slash + 1);
-  return path + Widen(kSnapshotFolder);
-}
+std::wstring SnapshotFolderPath() { return ExecutableFolder() + Widen(kSnapshotFolder); }
 
 WindowSnapshotCamera::WindowSnapshotCamera(const GameWindowRecord& game, HWND logList,
                                            ConsoleAccess& console, std::wstring folder)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/files_win32.h"
 #include "platform/text_conversion_win32.h"
 #include "recognition/picture_template_win32.h"
 #include "recognition/search.h"
@@ -118,14 +119,7 @@ const CustomTemplateReport::Loaded* CustomTemplateReport::For(const std::string&
   return nullptr;
 }
 
-std::wstring CustomTemplateFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  const DWORD n = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
-  path.resize(n < path.size() ? n : 0);
-  const size_t slash = path.find_last_of(L"\\/");
-  path.resize(slash == std::wstring::npos ? 0 : slash + 1);
-  return path + Widen(kCustomTemplateFolder);
-}
+std::wstring CustomTemplateFolder() { return ExecutableFolder() + Widen(kCustomTemplateFolder); }
 
 CustomTemplateReport ApplyCustomTemplates(TemplateSet& set, const std::wstring& folder) {
   CustomTemplateReport report;

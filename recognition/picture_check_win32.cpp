@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/files_win32.h"
 #include "platform/text_conversion_win32.h"
 #include "recognition/catalogue_win32.h"
 #include "recognition/custom_templates_win32.h"
@@ -20,19 +21,6 @@ namespace {
 constexpr uint64_t kMaxPictureBytes = 64u << 20;
 constexpr uint32_t kPictureBox = 0xFF00FF;  // 0x00RRGGBB: magenta
 constexpr uint32_t kTextBox = 0x00FFFF;     // cyan
-
-bool WriteTextFile(const std::wstring& path, const std::vector<std::string>& lines) {
-  std::string text = "\xEF\xBB\xBF";
-  for (const std::string& line : lines) text += line + "\r\n";
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) &&
-                  written == DWORD(text.size());
-  CloseHandle(file);
-  return ok;
-}
 
 bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes, std::string& reason) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -65,15 +65,6 @@ class RealChain {
   TaskChain Chain() { return routines_.Chain(); }
 
  private:
-  struct Quiet : RunControlServices {
-    void StartGameWindowSearch() override {}
-    bool GameWindowKnown() override { return true; }
-    bool GameWindowGone() override { return false; }
-    bool GameWindowLocked() override { return true; }
-    void ShowMessageBox(const std::string&) override {}
-    void EnableGameWindow(bool) override {}
-    void SaveSettings() override {}
-  };
   struct Mute : Speaker {
     void Beep(uint32_t, uint32_t) override {}
   };
@@ -83,7 +74,7 @@ class RealChain {
   lumo_test::ScriptedGame game_;
   Mute speaker_;
   RoutineContext context_;
-  Quiet services_;
+  FakeServices services_;
   TaskEngine engine_;
   Routines routines_;
 };
