@@ -16,13 +16,14 @@ bool Unread(PixelBuffer& buffer) {
   return false;
 }
 
-// Captures `region` of the window and reads it; false when either fails.
+// Captures `region` of the window into the buffer; false when either the
+// capture or its reading fails.
 bool CaptureAndRead(HWND window, SearchRegion& region, CaptureRender render,
                     PixelBuffer& buffer, bool& captured) {
-  const CapturedImage capture = CaptureWindow(window, region, CaptureArea::kClientArea, render);
-  captured = bool(capture);
-  if (!capture) return Unread(buffer);
-  return capture.Read(buffer) || Unread(buffer);
+  const CaptureOutcome outcome =
+      CaptureInto(window, region, CaptureArea::kClientArea, render, buffer);
+  captured = outcome != CaptureOutcome::kNone;
+  return outcome == CaptureOutcome::kRead;
 }
 
 // Reads a caller's memory device context: the region copied out of it, or
