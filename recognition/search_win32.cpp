@@ -46,34 +46,14 @@ bool ReadMemoryDc(HDC dc, SearchRegion& region, PixelBuffer& buffer, bool& captu
   return true;
 }
 
-// A search of a window has its turn on the one buffer that all of them
-// share: the capture, its reading and the search run under the capture lock
-// (the render request held it anyway, and a search of a captured buffer
-// takes a fraction of a millisecond). One buffer, however many step threads
-// search at once, instead of a buffer of the window's size for each.
-class WindowSearchTurn {
- public:
-  WindowSearchTurn() { EnterCriticalSection(&CaptureLock()); }
-  ~WindowSearchTurn() { LeaveCriticalSection(&CaptureLock()); }
-  WindowSearchTurn(const WindowSearchTurn&) = delete;
-  WindowSearchTurn& operator=(const WindowSearchTurn&) = delete;
-
-  PixelBuffer& buffer() {
-    // Made on first use and never freed: a step thread may search while the
-    // process ends.
-    static PixelBuffer* const shared = new PixelBuffer;
-    return *shared;
-  }
-};
-
 }  // namespace
 
 bool FindPicture(HWND window, const PictureTemplate& tpl, SearchRegion& region, int32_t scanOrder,
                  MatchPoint& match, CaptureRender render) {
   match = MatchPoint();
   if (!PictureSearchPossible(tpl, scanOrder)) return false;
-  WindowSearchTurn turn;
-  PixelBuffer& buffer = turn.buffer();
+  PooledPixelBuffer pooled;
+  PixelBuffer& buffer = *pooled;
   bool captured;
   if (!CaptureAndRead(window, region, render, buffer, captured)) return false;
   return SearchPicture(buffer, tpl, region, scanOrder, match);
@@ -92,8 +72,8 @@ bool FindPicture(HDC memoryDc, const PictureTemplate& tpl, SearchRegion& region,
 
 bool FindText(HWND window, const TextTemplate& tpl, int32_t inkColour, SearchRegion& region,
               int32_t scanOrder, MatchPoint& match, CaptureRender render) {
-  WindowSearchTurn turn;
-  PixelBuffer& buffer = turn.buffer();
+  PooledPixelBuffer pooled;
+  PixelBuffer& buffer = *pooled;
   bool captured;
   CaptureAndRead(window, region, render, buffer, captured);
   if (!captured) return false;

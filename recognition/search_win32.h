@@ -1,5 +1,5 @@
-// Template search on a window: capture it into a pixel buffer and search
-// the buffer. Searches of windows take turns on one buffer kept for them all.
+// Template search on a window: capture it, read the capture into a pixel
+// buffer, free the capture and search the buffer.
 //
 // Both searches also take a memory device context instead of a window: with
 // a region that has a width and a height the region is copied out of it,
