@@ -1,5 +1,6 @@
 #include "recognition/capture_win32.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -76,9 +77,76 @@ int FreeCaptureDc(HDC dc) {
   return result;
 }
 
+// Clears what a pixel word never keeps: the top byte and the low three bits
+// of every channel.
+void MaskWords(uint32_t* words, size_t count) {
+  for (size_t i = 0; i < count; ++i) words[i] &= kPixelMask;
+}
+
+// Turns `count` pixels of a bitmap row of `bits` per pixel, from `p` on, into
+// pixel words: 32-bit words masked; three bytes (blue, green, red in memory
+// order) widened; 5-6-5 words (red in bits 11-15, green 5-10, blue 0-4) with
+// the sixth green bit dropped, so that every channel keeps five bits.
+void ConvertRow(const uint8_t* p, int32_t bits, int32_t count, uint32_t* out) {
+  if (bits == kWordBits) {
+    std::memcpy(out, p, size_t(count) * kBytesPerWord);
+    MaskWords(out, size_t(count));
+  } else if (bits == kThreeByteBits) {
+    for (int32_t col = 0; col < count; ++col, p += 3)
+      out[col] = (uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16)) & kPixelMask;
+  } else {
+    for (int32_t col = 0; col < count; ++col, p += 2) {
+      const uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8);
+      out[col] = ((v & 0x1F) << 3) | ((v & 0x7C0) << 5) | ((v & 0xF800) << 8);
+    }
+  }
+}
+
+bool ReadableDepth(int32_t bits) {
+  return bits == kWordBits || bits == kThreeByteBits || bits == kHighColourBits;
+}
+
+// Rewrites an empty region (width or height 0) to the window's size at (0,
+// 0), the client area's or the whole window's by `area`, or the display's for
+// window 0. A region with a size always counts from the client area: the
+// area to use is returned.
+CaptureArea ResolveRegion(HWND window, SearchRegion& region, CaptureArea area) {
+  if (region.width != 0 && region.height != 0) return CaptureArea::kClientArea;
+  if (window) {
+    WindowGeometry g;
+    QueryWindowGeometry(window, g, area == CaptureArea::kClientArea ? kGeometryClient : 0);
+    region.width = g.width;
+    region.height = g.height;
+  } else {
+    DisplayMode mode = QueryDisplayMode();
+    region.width = mode.width;
+    region.height = mode.height;
+  }
+  region.x = 0;
+  region.y = 0;
+  return area;
+}
+
+// The part of a window's rendered image (of the window rectangle's size) a
+// capture of `region` takes: the region cut out of the client area when the
+// window is larger than the region in both directions, else the whole image
+// (region x and y unused), and always the whole image for the whole window.
+SearchRegion RenderedPart(HWND window, const SearchRegion& region, CaptureArea area,
+                          const WindowGeometry& windowRect) {
+  const SearchRegion whole{0, 0, windowRect.width, windowRect.height};
+  if (area == CaptureArea::kWholeWindow) return whole;
+  if (windowRect.width > region.width && windowRect.height > region.height) {
+    WindowGeometry client;
+    QueryWindowGeometry(window, client, kGeometryClient);
+    return SearchRegion{(client.x - windowRect.x) + region.x, (client.y - windowRect.y) + region.y,
+                        region.width, region.height};
+  }
+  return whole;
+}
+
 // Render path: the window paints its whole image into a memory context of
-// the window rectangle's size; the region is cut out of it when the window is
-// larger than the region in both directions. 0 when the render request fails.
+// the window rectangle's size, and the part RenderedPart names is cut out
+// of it. 0 when the render request fails.
 HDC RenderCapture(HWND window, const SearchRegion& region, CaptureArea area,
                   const WindowGeometry& windowRect) {
   MemoryCanvas image;
@@ -95,104 +163,20 @@ HDC RenderCapture(HWND window, const SearchRegion& region, CaptureArea area,
     GdiFlush();
   }
   if (!rendered) return nullptr;
-  if (area == CaptureArea::kWholeWindow) return image.Release();
-
-  if (windowRect.width > region.width && windowRect.height > region.height) {
-    WindowGeometry client;
-    QueryWindowGeometry(window, client, kGeometryClient);
-    int sourceX = (client.x - windowRect.x) + region.x;
-    int sourceY = (client.y - windowRect.y) + region.y;
-    MemoryCanvas part;
-    if (!CreateCanvas(part, image.dc(),
-                      CreateCompatibleBitmap(image.dc(), region.width, region.height))) {
-      return nullptr;
-    }
-    CopyInto(part, 0, 0, region.width, region.height, image.dc(), sourceX, sourceY);
-    return part.Release();
-  }
-  // The region covers the whole window: the whole image, region x and y unused.
-  return image.Release();
+  const SearchRegion part = RenderedPart(window, region, area, windowRect);
+  if (part.width == windowRect.width && part.height == windowRect.height && part.x == 0 &&
+      part.y == 0)
+    return image.Release();
+  MemoryCanvas cut;
+  if (!CreateCanvas(cut, image.dc(), CreateCompatibleBitmap(image.dc(), part.width, part.height)))
+    return nullptr;
+  CopyInto(cut, 0, 0, part.width, part.height, image.dc(), part.x, part.y);
+  return cut.Release();
 }
 
-// Widens three-byte pixels (blue, green, red in memory order) to words.
-void WidenRows24(const std::vector<uint8_t>& bits, int32_t width, int32_t height, int32_t stride,
-                 std::vector<uint32_t>& out) {
-  for (int32_t row = 0; row < height; ++row) {
-    const uint8_t* p = bits.data() + size_t(row) * size_t(stride);
-    uint32_t* q = out.data() + size_t(row) * size_t(width);
-    for (int32_t col = 0; col < width; ++col, p += 3) {
-      q[col] = (uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16)) & kPixelMask;
-    }
-  }
-}
-
-// Clears what a pixel word never keeps: the top byte and the low three bits
-// of every channel.
-void MaskWords(uint32_t* words, size_t count) {
-  for (size_t i = 0; i < count; ++i) words[i] &= kPixelMask;
-}
-
-void CopyRows32(const std::vector<uint8_t>& bits, int32_t width, int32_t height, int32_t stride,
-                std::vector<uint32_t>& out) {
-  for (int32_t row = 0; row < height; ++row) {
-    const uint8_t* p = bits.data() + size_t(row) * size_t(stride);
-    uint32_t* q = out.data() + size_t(row) * size_t(width);
-    std::memcpy(q, p, size_t(width) * kBytesPerWord);
-    MaskWords(q, size_t(width));
-  }
-}
-
-// 5-6-5 words: red in bits 11-15, green 5-10, blue 0-4. The sixth green bit
-// is dropped, so the result already has five bits per channel.
-void ConvertRows16(const std::vector<uint8_t>& bits, int32_t width, int32_t height, int32_t stride,
-                   std::vector<uint32_t>& out) {
-  for (int32_t row = 0; row < height; ++row) {
-    const uint8_t* p = bits.data() + size_t(row) * size_t(stride);
-    uint32_t* q = out.data() + size_t(row) * size_t(width);
-    for (int32_t col = 0; col < width; ++col, p += 2) {
-      uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8);
-      q[col] = ((v & 0x1F) << 3) | ((v & 0x7C0) << 5) | ((v & 0xF800) << 8);
-    }
-  }
-}
-
-}  // namespace
-
-CRITICAL_SECTION& CaptureLock() {
-  static CaptureLockHolder holder;
-  return holder.section;
-}
-
-CapturedImage CaptureWindow(HWND window, SearchRegion& region, CaptureArea area,
-                            CaptureRender render) {
-  // The render request would wait as long as a hung game hangs.
-  if (window && !WindowAnswers(window)) return CapturedImage();
-  if (region.width == 0 || region.height == 0) {
-    if (window) {
-      WindowGeometry g;
-      QueryWindowGeometry(window, g, area == CaptureArea::kClientArea ? kGeometryClient : 0);
-      region.width = g.width;
-      region.height = g.height;
-    } else {
-      DisplayMode mode = QueryDisplayMode();
-      region.width = mode.width;
-      region.height = mode.height;
-    }
-    region.x = 0;
-    region.y = 0;
-  } else {
-    area = CaptureArea::kClientArea;
-  }
-
-  if (window && render == CaptureRender::kRenderFirst) {
-    WindowGeometry windowRect;
-    if (QueryWindowGeometry(window, windowRect, 0)) {
-      if (HDC rendered = RenderCapture(window, region, area, windowRect))
-        return CapturedImage(rendered);
-    }
-  }
-
-  // Device-context path: copy what the window shows on screen.
+// Device-context path: what the window (or the screen) shows, copied into a
+// new memory context of the region's size. 0 when no context could be had.
+HDC ScreenCopy(HWND window, SearchRegion& region, CaptureArea area) {
   const bool wholeWindow = area == CaptureArea::kWholeWindow;
   HDC dc = GetDCEx(window, nullptr, wholeWindow ? kCachedWindowDc : kCachedClientDc);
   if (!dc) dc = wholeWindow ? GetWindowDC(window) : GetDC(window);
@@ -223,15 +207,197 @@ CapturedImage CaptureWindow(HWND window, SearchRegion& region, CaptureArea area,
   }
   if (!dc) {
     ReportFailedCall("GetDC (capture)");
-    return CapturedImage();
+    return nullptr;
   }
   WindowDcScope source(window, dc);
 
   MemoryCanvas canvas;
   if (!CreateCanvas(canvas, nullptr, CreateCompatibleBitmap(dc, region.width, region.height)))
-    return CapturedImage();
+    return nullptr;
   CopyInto(canvas, destX, destY, region.width, region.height, dc, region.x, region.y);
-  return CapturedImage(canvas.Release());
+  return canvas.Release();
+}
+
+// The render path's image kept between captures (see KeptCaptureImage): a
+// memory context with a top-down DIB section selected into it, whose bits
+// are read in place. Used only under CaptureLock.
+class KeptImage {
+ public:
+  // Makes the image width x height x bits unless it is that already; false
+  // (and no image) when it cannot be made.
+  bool Fit(int32_t width, int32_t height, int32_t bits) {
+    if (dc_ && width == width_ && height == height_ && bits == bitsPerPixel_) return true;
+    Free();
+    if (width <= 0 || height <= 0 || !ReadableDepth(bits)) return false;
+    // A 16-bit image says its 5-6-5 masks, the form ReadPixels reads.
+    struct {
+      BITMAPINFOHEADER header;
+      DWORD masks[3];
+    } info = {};
+    info.header.biSize = sizeof info.header;
+    info.header.biWidth = width;
+    info.header.biHeight = -height;  // top-down
+    info.header.biPlanes = 1;
+    info.header.biBitCount = WORD(bits);
+    info.header.biCompression = bits == kHighColourBits ? BI_BITFIELDS : BI_RGB;
+    info.masks[0] = 0xF800;
+    info.masks[1] = 0x07E0;
+    info.masks[2] = 0x001F;
+    void* pixels = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                               &pixels, nullptr, 0);
+    dc_ = bitmap_ && pixels ? CreateCompatibleDC(nullptr) : nullptr;
+    old_ = dc_ ? SelectObject(dc_, bitmap_) : nullptr;
+    if (!old_ || old_ == HGDI_ERROR) {
+      ReportFailedCall("CreateDIBSection/CreateCompatibleDC (capture)");
+      Free();
+      return false;
+    }
+    bits_ = static_cast<uint8_t*>(pixels);
+    width_ = width;
+    height_ = height;
+    bitsPerPixel_ = bits;
+    stride_ = ((size_t(width) * size_t(bits) + 31) / 32) * 4;  // rows end on a DWORD
+    return true;
+  }
+
+  HDC dc() const { return dc_; }
+
+  // Black, as a new bitmap is: what the window does not paint stays black.
+  void Clear() { std::memset(bits_, 0, stride_ * size_t(height_)); }
+
+  // Reads `part` of the image into `buffer` as pixel words; what lies
+  // outside the image reads black, as a copy from outside a bitmap leaves it.
+  void Read(const SearchRegion& part, PixelBuffer& buffer) const {
+    const size_t width = size_t(part.width);
+    buffer.pixels.resize(width * size_t(part.height));  // keeps the storage
+    buffer.width = part.width;
+    buffer.height = part.height;
+    const int64_t left = std::max<int64_t>(part.x, 0);
+    const int64_t right = std::min<int64_t>(int64_t(part.x) + part.width, width_);
+    const size_t bytesPerPixel = size_t(bitsPerPixel_) / 8;
+    for (int32_t row = 0; row < part.height; ++row) {
+      uint32_t* out = buffer.pixels.data() + size_t(row) * width;
+      const int64_t y = int64_t(part.y) + row;
+      if (y < 0 || y >= height_ || left >= right) {
+        std::fill(out, out + width, 0u);
+        continue;
+      }
+      const size_t before = size_t(left - part.x), inside = size_t(right - left);
+      std::fill(out, out + before, 0u);
+      ConvertRow(bits_ + size_t(y) * stride_ + size_t(left) * bytesPerPixel, bitsPerPixel_,
+                 int32_t(inside), out + before);
+      std::fill(out + before + inside, out + width, 0u);
+    }
+  }
+
+  KeptImageInfo Info() const { return KeptImageInfo{width_, height_, bitsPerPixel_, bitmap_}; }
+
+ private:
+  void Free() {
+    if (dc_) {
+      if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
+      DeleteDC(dc_);
+    }
+    if (bitmap_) DeleteObject(bitmap_);
+    dc_ = nullptr;
+    bitmap_ = nullptr;
+    old_ = nullptr;
+    bits_ = nullptr;
+    width_ = height_ = bitsPerPixel_ = 0;
+    stride_ = 0;
+  }
+
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  uint8_t* bits_ = nullptr;
+  int32_t width_ = 0, height_ = 0, bitsPerPixel_ = 0;
+  size_t stride_ = 0;
+};
+
+// Made on first use and never freed: a step thread may still capture while
+// the process ends.
+KeptImage& Kept() {
+  static KeptImage* const kept = new KeptImage;
+  return *kept;
+}
+
+// The render path into the kept image, read into `buffer`; false when the
+// image cannot be made for this size and depth, the part to read has no
+// pixels, or the render request fails (the caller then copies the screen,
+// as CaptureWindow does).
+bool RenderInto(HWND window, const SearchRegion& region, CaptureArea area,
+                const WindowGeometry& windowRect, int32_t bits, PixelBuffer& buffer) {
+  const SearchRegion part = RenderedPart(window, region, area, windowRect);
+  if (part.width <= 0 || part.height <= 0) return false;
+  CaptureLockScope lock;
+  KeptImage& image = Kept();
+  if (!image.Fit(windowRect.width, windowRect.height, bits)) return false;
+  image.Clear();
+  if (!PrintWindow(window, image.dc(), 0)) {
+    ReportFailedCall("PrintWindow (capture)");
+    GdiFlush();
+    return false;
+  }
+  GdiFlush();
+  image.Read(part, buffer);
+  return true;
+}
+
+CaptureOutcome Unread(PixelBuffer& buffer, CaptureOutcome outcome) {
+  buffer.width = 0;
+  buffer.height = 0;
+  return outcome;
+}
+
+}  // namespace
+
+CRITICAL_SECTION& CaptureLock() {
+  static CaptureLockHolder holder;
+  return holder.section;
+}
+
+CapturedImage CaptureWindow(HWND window, SearchRegion& region, CaptureArea area,
+                            CaptureRender render) {
+  // The render request would wait as long as a hung game hangs.
+  if (window && !WindowAnswers(window)) return CapturedImage();
+  area = ResolveRegion(window, region, area);
+  if (window && render == CaptureRender::kRenderFirst) {
+    WindowGeometry windowRect;
+    if (QueryWindowGeometry(window, windowRect, 0)) {
+      if (HDC rendered = RenderCapture(window, region, area, windowRect))
+        return CapturedImage(rendered);
+    }
+  }
+  return CapturedImage(ScreenCopy(window, region, area));
+}
+
+CaptureOutcome CaptureInto(HWND window, SearchRegion& region, CaptureArea area,
+                           CaptureRender render, PixelBuffer& buffer) {
+  if (window && !WindowAnswers(window)) return Unread(buffer, CaptureOutcome::kNone);
+  const int32_t bits = DisplayBitsPerPixel();
+  if (!ReadableDepth(bits)) {
+    // Nothing a capture of this depth could be read as: taken as CaptureWindow takes it.
+    const CapturedImage image = CaptureWindow(window, region, area, render);
+    if (!image) return Unread(buffer, CaptureOutcome::kNone);
+    return image.Read(buffer) ? CaptureOutcome::kRead : Unread(buffer, CaptureOutcome::kUnread);
+  }
+  area = ResolveRegion(window, region, area);
+  if (window && render == CaptureRender::kRenderFirst) {
+    WindowGeometry windowRect;
+    if (QueryWindowGeometry(window, windowRect, 0) &&
+        RenderInto(window, region, area, windowRect, bits, buffer))
+      return CaptureOutcome::kRead;
+  }
+  const CapturedImage copy(ScreenCopy(window, region, area));
+  if (!copy) return Unread(buffer, CaptureOutcome::kNone);
+  return copy.Read(buffer) ? CaptureOutcome::kRead : Unread(buffer, CaptureOutcome::kUnread);
+}
+
+KeptImageInfo KeptCaptureImage() {
+  CaptureLockScope lock;
+  return Kept().Info();
 }
 
 CapturedImage CopyDeviceRegion(HDC dc, const SearchRegion& region) {
@@ -305,7 +471,7 @@ bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer) {
   BITMAP info;
   if (!bitmap || GetObjectA(bitmap, sizeof info, &info) != int(sizeof info)) return false;
   int32_t bits = info.bmBitsPixel;
-  if (bits != kWordBits && bits != kThreeByteBits && bits != kHighColourBits) return false;
+  if (!ReadableDepth(bits)) return false;
   int32_t width = info.bmWidth, height = info.bmHeight, stride = info.bmWidthBytes;
   if (width <= 0 || height <= 0 || int64_t(stride) * 8 < int64_t(width) * bits) return false;
 
@@ -340,12 +506,9 @@ bool ReadPixels(HGDIOBJ handle, PixelBuffer& buffer) {
     return false;
   }
   std::vector<uint32_t> words(size_t(width) * size_t(height));
-  if (bits == kWordBits) {
-    CopyRows32(raw, width, height, stride, words);
-  } else if (bits == kThreeByteBits) {
-    WidenRows24(raw, width, height, stride, words);
-  } else {
-    ConvertRows16(raw, width, height, stride, words);
+  for (int32_t row = 0; row < height; ++row) {
+    ConvertRow(raw.data() + size_t(row) * size_t(stride), bits, width,
+               words.data() + size_t(row) * size_t(width));
   }
   buffer.width = width;
   buffer.height = height;

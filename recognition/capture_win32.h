@@ -61,6 +61,38 @@ class CapturedImage;
 CapturedImage CaptureWindow(HWND window, SearchRegion& region, CaptureArea area,
                             CaptureRender render);
 
+// What CaptureInto gave.
+enum class CaptureOutcome {
+  kNone,    // no image could be taken
+  kUnread,  // an image was taken but its pixels could not be read
+  kRead,    // the buffer holds the image
+};
+
+// CaptureWindow and reading the capture, in one: `buffer` gets the words
+// CaptureWindow(window, region, area, render).Read(buffer) would give (the
+// same frame, the same pixels, the region rewritten the same way), but no
+// bitmap is made for the capture. The render path paints the window into
+// the kept image (below) and reads the region straight out of it; the
+// buffer's storage is reused when it holds enough words. Anything but kRead
+// leaves the buffer empty (width and height 0, its storage kept).
+CaptureOutcome CaptureInto(HWND window, SearchRegion& region, CaptureArea area,
+                           CaptureRender render, PixelBuffer& buffer);
+
+// The render path's kept image: one device-independent bitmap of the last
+// rendered window's size, in the display's depth, made when a capture first
+// needs it and made anew only when the window's size or the display's depth
+// changes. Captures take turns on it (under CaptureLock); it is cleared
+// before every render, so nothing of an earlier frame shows through. Its
+// size, depth and bitmap (null before the first render) are shown for tests
+// and measurements.
+struct KeptImageInfo {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bitsPerPixel = 0;
+  HBITMAP bitmap = nullptr;
+};
+KeptImageInfo KeptCaptureImage();
+
 // Copies `region` of the memory device context `dc` (the caller's) into a
 // new capture; empty when dc is not a memory device context.
 CapturedImage CopyDeviceRegion(HDC dc, const SearchRegion& region);
@@ -96,6 +128,7 @@ class CapturedImage {
  private:
   friend CapturedImage CaptureWindow(HWND, SearchRegion&, CaptureArea, CaptureRender);
   friend CapturedImage CopyDeviceRegion(HDC, const SearchRegion&);
+  friend CaptureOutcome CaptureInto(HWND, SearchRegion&, CaptureArea, CaptureRender, PixelBuffer&);
   explicit CapturedImage(HDC dc) : dc_(dc) {}
 
   HDC dc_ = nullptr;

@@ -1,7 +1,7 @@
 // Pixel buffers lent out and taken back, so that captures reuse memory. A
 // fresh 1000 x 600 buffer costs more to fill the first time (new pages) than
-// the capture and the search together; every step runs in a new thread, so
-// the buffers are kept process-wide rather than per thread.
+// the capture and the search together; steps run on whichever worker thread
+// is free, so the buffers are kept process-wide rather than per thread.
 #pragma once
 
 #include "recognition/pixel_buffer.h"
@@ -27,7 +27,10 @@ class PooledPixelBuffer {
 };
 
 // How many idle buffers the pool keeps at most; more are freed on return.
-constexpr int kPooledPixelBuffers = 8;
+// Each is some 2.4 MB, kept for as long as the process lives: as many as
+// captures usually overlap (one or two; the buffers of a rare third or
+// fourth go back to the system when they are returned).
+constexpr int kPooledPixelBuffers = 2;
 
 // Idle buffers held now (for tests).
 int IdlePixelBuffers();

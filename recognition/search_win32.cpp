@@ -37,8 +37,9 @@ SearchOutcome NoImage(HWND window) {
 // both worked, otherwise why not (the buffer then looks empty).
 SearchOutcome CaptureAndRead(HWND window, SearchRegion& region, CaptureRender render,
                              PixelBuffer& buffer) {
-  const CapturedImage capture = CaptureWindow(window, region, CaptureArea::kClientArea, render);
-  if (!capture || !capture.Read(buffer)) {
+  const CaptureOutcome outcome =
+      CaptureInto(window, region, CaptureArea::kClientArea, render, buffer);
+  if (outcome != CaptureOutcome::kRead) {
     Unread(buffer);
     return NoImage(window);
   }

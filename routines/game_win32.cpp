@@ -90,15 +90,11 @@ std::unique_ptr<GameCapture> WindowGame::CaptureWhole() {
   HWND window = Window();
   if (window == nullptr) return nullptr;
   SearchRegion whole;  // (0, 0, 0, 0): the whole window area
-  const CapturedImage image =
-      CaptureWindow(window, whole, CaptureArea::kWholeWindow, CaptureRender::kRenderFirst);
-  if (!image) return nullptr;
   auto capture = std::make_unique<WindowCapture>();
-  if (!image.Read(*capture->buffer)) {
-    // Unread, it finds nothing (the borrowed buffer holds an older image).
-    capture->buffer->width = 0;
-    capture->buffer->height = 0;
-  }
+  // Unread, the buffer is left empty and finds nothing.
+  if (CaptureInto(window, whole, CaptureArea::kWholeWindow, CaptureRender::kRenderFirst,
+                  *capture->buffer) == CaptureOutcome::kNone)
+    return nullptr;
   return capture;
 }
 

@@ -22,78 +22,13 @@
 #include "routines/game_win32.h"
 #include "routines/speaker_win32.h"
 #include "standin/standin_window_win32.h"
+#include "bench/field_sweep/sweep_fixture_win32.h"
 
 using namespace lumo;
+using lumo_bench::QuietConsole;
+using lumo_bench::SearchOnlyGame;
 
 namespace {
-
-// A field map with the hero button and texts that are not what the sweep
-// looks for: "的" in white, "宝" in red, "攻击" at another spacing.
-const char kMap[] =
-    "scene map\n"
-    "  fill 0 0 1000 600 0x2E5A3C\n"
-    "  fill 0 494 1000 106 0x101418\n"
-    "  fill 908 0 92 494 0x203040\n"
-    "  template pic_hero_button_b 950 550\n"
-    "  template txt_possessive_char 0xFFFFFF 300 200\n"
-    "  template txt_treasure_char 0x400FF 500 300\n"
-    "  template txt_attack_wide 0xE0E0E0 600 120\n"
-    "  text 120 420 12 plain 0 0xE0E0E0 野狼 等级12\n";
-
-// A console that keeps no log.
-class QuietConsole final : public ConsoleAccess {
- public:
-  std::string Title() override { return ""; }
-  void SetTitle(const std::string&) override {}
-  std::string NormalTitle() override { return ""; }
-  void ShowRunState(bool) override {}
-  void AppendLine(const std::string&, int) override {}
-  void AppendClockLine(const std::string&, int) override {}
-  void AppendDateTimeLine(const std::string&, int) override {}
-  void SetLogSelection(int) override {}
-  void SetTimerPeriod(ConsoleTimer, unsigned) override {}
-};
-
-// The console's game with its searches, and input and waits left out.
-class SearchOnlyGame final : public Game {
- public:
-  explicit SearchOnlyGame(Game& game) : game_(game) {}
-  ConsoleVariant Variant() const override { return game_.Variant(); }
-  SearchOutcome FindText(const std::string& name, int32_t ink, const SearchRegion& region,
-                         int32_t order, MatchPoint& match, const GameCapture* capture) override {
-    ++searches;
-    return game_.FindText(name, ink, region, order, match, capture);
-  }
-  SearchOutcome FindPicture(const std::string& name, const SearchRegion& region, int32_t order,
-                            MatchPoint& match) override {
-    ++searches;
-    return game_.FindPicture(name, region, order, match);
-  }
-  SearchOutcome FindRenderedText(const RenderedText& text, int32_t ink, const SearchRegion& region,
-                                 int32_t order, MatchPoint& match) override {
-    ++searches;
-    return game_.FindRenderedText(text, ink, region, order, match);
-  }
-  std::unique_ptr<GameCapture> CaptureWhole() override { return game_.CaptureWhole(); }
-  void Click(MatchPoint) override {}
-  void DoubleClick(MatchPoint) override {}
-  void LeftDown(MatchPoint) override { ++drags; }
-  void LeftUp(MatchPoint) override {}
-  void MouseMove(MatchPoint, uint32_t) override {}
-  void KeyPress(KeyCode) override {}
-  void SendText(const std::string&) override {}
-  void ActivateWindow() override {}
-  void Pause(int32_t) override {}
-  void Sleep(int32_t) override {}
-  WindowBox Box() override { return game_.Box(); }
-  ScreenSize Screen() override { return game_.Screen(); }
-
-  int searches = 0;
-  int drags = 0;
-
- private:
-  Game& game_;
-};
 
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   static LARGE_INTEGER frequency = [] {
@@ -102,17 +37,6 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     return f;
   }();
   return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-std::wstring WriteScenario() {
-  wchar_t folder[MAX_PATH], path[MAX_PATH];
-  GetTempPathW(MAX_PATH, folder);
-  GetTempFileNameW(folder, L"fsw", 0, path);
-  HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(f, kMap, DWORD(sizeof kMap - 1), &written, nullptr);
-  CloseHandle(f);
-  return path;
 }
 
 bool Measure(ConsoleVariant variant, const std::wstring& scenario, int calls) {
@@ -133,9 +57,7 @@ bool Measure(ConsoleVariant variant, const std::wstring& scenario, int calls) {
                         variant == ConsoleVariant::Win7 ? win7InputDevice : xpInputDevice, record);
   SearchOnlyGame game(windowGame);
   QuietConsole console;
-  FixedOptions chests;  // only "打宝箱" chosen
-  chests.field.chests = true;
-  chests.field.returnEvery = 0;
+  FixedOptions chests = lumo_bench::ChestOptions();
   ThreadRuntime runtime;
   SystemSpeaker speaker;
   RoutineContext context{game, console, chests, runtime, speaker};
@@ -156,7 +78,7 @@ bool Measure(ConsoleVariant variant, const std::wstring& scenario, int calls) {
     times.push_back(Milliseconds(a, b));
   }
   standin::StopStandInThread(standIn);
-  if (field.step != 5 || game.drags != calls) {
+  if (field.step != 5 || game.drags.load() != calls) {
     std::fprintf(stderr, "the sweep found something on the empty map\n");
     return false;
   }
@@ -164,7 +86,7 @@ bool Measure(ConsoleVariant variant, const std::wstring& scenario, int calls) {
   auto at = [&](double q) { return times[size_t(q * double(times.size() - 1))]; };
   std::printf("%-6s sweep call (%d searches, nothing found): median %.2f ms, quartiles %.2f-%.2f, "
               "min %.2f, max %.2f (%d calls)\n",
-              variant == ConsoleVariant::Win7 ? "WIN7+" : "XP", game.searches / calls, at(0.5),
+              variant == ConsoleVariant::Win7 ? "WIN7+" : "XP", game.searches.load() / calls, at(0.5),
               at(0.25), at(0.75), times.front(), times.back(), calls);
   return true;
 }
@@ -173,7 +95,7 @@ bool Measure(ConsoleVariant variant, const std::wstring& scenario, int calls) {
 
 int main(int argc, char** argv) {
   const int calls = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
-  const std::wstring scenario = WriteScenario();
+  const std::wstring scenario = lumo_bench::WriteEmptyFieldMap();
   bool ok = Measure(ConsoleVariant::XP, scenario, calls);
   ok = Measure(ConsoleVariant::Win7, scenario, calls) && ok;
   DeleteFileW(scenario.c_str());

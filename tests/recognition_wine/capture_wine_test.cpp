@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -271,8 +272,11 @@ TEST(CaptureWindow, AHungWindowGivesNoCaptureInsteadOfWaiting) {
     SearchRegion region{1, 1, 60, 40};
     CapturedImage capture = CaptureWindow(target.hwnd(), region, kClient, kRender);
     EXPECT_FALSE(capture) << "capture " << i;
+    PixelBuffer buffer;
+    EXPECT_EQ(CaptureInto(target.hwnd(), region, kClient, kRender, buffer), CaptureOutcome::kNone)
+        << "capture " << i;
   }
-  // The hang lasts a minute; three captures must not wait anywhere near it.
+  // The hang lasts a minute; six captures must not wait anywhere near it.
   EXPECT_LT(GetTickCount() - start, 10000u);
 
   SetEvent(release);
@@ -370,6 +374,214 @@ TEST(CaptureWindow, ConcurrentCapturesEachGetTheWholeImage) {
     }
   };
   std::vector<Worker> workers(4, Worker{target.hwnd()});
+  std::vector<HANDLE> threads;
+  for (auto& w : workers) threads.push_back(CreateThread(nullptr, 0, Worker::Run, &w, 0, nullptr));
+  ASSERT_EQ(WaitForMultipleObjects(DWORD(threads.size()), threads.data(), TRUE, 120000),
+            WAIT_OBJECT_0);
+  for (HANDLE t : threads) CloseHandle(t);
+  for (const auto& w : workers) EXPECT_EQ(w.failures, 0);
+}
+
+// ---- CaptureInto --------------------------------------------------------------
+
+// CaptureInto into `buffer` as it is; ok when the buffer was read into.
+Shot Into(HWND window, SearchRegion& region, CaptureArea area, CaptureRender render,
+          PixelBuffer& buffer) {
+  Shot shot;
+  shot.ok = CaptureInto(window, region, area, render, buffer) == CaptureOutcome::kRead;
+  shot.pixels = buffer;
+  return shot;
+}
+
+// A window on the calling thread that paints nothing at all, not even for
+// the render request: its capture is whatever the capture's image held.
+class BlankWindow {
+ public:
+  BlankWindow(int x, int y, int width, int height) {
+    static ATOM atom = [] {
+      WNDCLASSW wc = {};
+      wc.lpfnWndProc = Proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"LumoBlankWindow";
+      return RegisterClassW(&wc);
+    }();
+    window_ = atom ? CreateWindowExW(0, L"LumoBlankWindow", L"blank", WS_POPUP | WS_VISIBLE, x,
+                                     y, width, height, nullptr, nullptr, nullptr, nullptr)
+                   : nullptr;
+  }
+  ~BlankWindow() {
+    if (window_) DestroyWindow(window_);
+  }
+  BlankWindow(const BlankWindow&) = delete;
+  BlankWindow& operator=(const BlankWindow&) = delete;
+  HWND hwnd() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        EndPaint(window, &ps);
+        return 0;
+      }
+      case WM_PRINT:
+      case WM_PRINTCLIENT:
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;
+    }
+    return DefWindowProcW(window, message, wp, lp);
+  }
+  HWND window_ = nullptr;
+};
+
+// Whatever a window, region and area, CaptureInto gives the words and the
+// rewritten region of CaptureWindow and Read, into a buffer that held a
+// larger image of something else.
+TEST(CaptureInto, GivesWhatCaptureWindowAndReadGive) {
+  PatternWindow plain, framed;
+  ASSERT_TRUE(plain.Start(kNoBorder, 40, 300, 320, 180));
+  ASSERT_TRUE(framed.Start(kBorders, 420, 300, 320, 180));
+  WindowGeometry outer, client;
+  Rectangles(framed.hwnd(), outer, client);
+
+  struct Case {
+    const char* name;
+    HWND window;
+    SearchRegion region;
+    CaptureArea area;
+  };
+  const Case cases[] = {
+      {"routine region as large as the window", plain.hwnd(), {1, 1, 320, 180}, kClient},
+      {"cut from a window without borders", plain.hwnd(), {10, 20, 100, 50}, kClient},
+      {"cut from the client area inside a frame", framed.hwnd(), {1, 1, 320, 180}, kClient},
+      {"as wide as the frame: the whole image", framed.hwnd(), {1, 1, outer.width, 100}, kClient},
+      {"empty region, whole window", framed.hwnd(), {0, 0, 0, 0}, kWhole},
+      {"empty region, client area", framed.hwnd(), {7, 9, 0, 0}, kClient},
+      {"region with a size ignores the whole-window area", framed.hwnd(), {5, 6, 40, 30}, kWhole},
+      {"partly outside the window", plain.hwnd(), {280, 150, 80, 60}, kClient},
+      {"wholly outside the window", plain.hwnd(), {500, 500, 10, 10}, kClient},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchRegion reference = c.region;
+    const Shot expected = Capture(c.window, reference, c.area, kRender);
+    ASSERT_TRUE(expected.ok);
+    PixelBuffer buffer;
+    buffer.width = 400;
+    buffer.height = 300;
+    buffer.pixels.assign(400u * 300u, 0x00F8F8F8);
+    SearchRegion region = c.region;
+    const Shot shot = Into(c.window, region, c.area, kRender, buffer);
+    ASSERT_TRUE(shot.ok);
+    EXPECT_EQ(region.x, reference.x);
+    EXPECT_EQ(region.y, reference.y);
+    EXPECT_EQ(region.width, reference.width);
+    EXPECT_EQ(region.height, reference.height);
+    EXPECT_EQ(shot.pixels.width, expected.pixels.width);
+    EXPECT_EQ(shot.pixels.height, expected.pixels.height);
+    EXPECT_TRUE(shot.pixels.pixels == expected.pixels.pixels);
+  }
+}
+
+// The kept image and a kept buffer carry nothing of an earlier frame: a
+// window that paints nothing reads black, as in a capture of its own, after
+// a window of the same size painted its pattern into the same image, and a
+// smaller capture into a buffer that held a larger one reads only itself,
+// in the storage it already had.
+TEST(CaptureInto, NothingOfAnEarlierFrameShowsThrough) {
+  PatternWindow painted;
+  ASSERT_TRUE(painted.Start(kNoBorder, 40, 520, 200, 120));
+  BlankWindow blank(300, 520, 200, 120);
+  ASSERT_NE(blank.hwnd(), nullptr);
+
+  PixelBuffer buffer;
+  SearchRegion whole{0, 0, 0, 0};
+  Shot shot = Into(painted.hwnd(), whole, kClient, kRender, buffer);
+  ASSERT_TRUE(shot.ok);
+  ASSERT_EQ(PatternMismatch(shot.pixels, 0, 0, 200, 120), "");
+  const uint32_t* storage = buffer.pixels.data();
+
+  SearchRegion part{150, 100, 60, 30};  // partly outside
+  SearchRegion reference = part;
+  const Shot expected = Capture(blank.hwnd(), reference, kClient, kRender);
+  ASSERT_TRUE(expected.ok);
+  shot = Into(blank.hwnd(), part, kClient, kRender, buffer);
+  ASSERT_TRUE(shot.ok);
+  ASSERT_EQ(shot.pixels.width, 60);
+  ASSERT_EQ(shot.pixels.height, 30);
+  ASSERT_EQ(buffer.pixels.size(), 60u * 30u);
+  EXPECT_TRUE(shot.pixels.pixels == expected.pixels.pixels);
+  EXPECT_EQ(std::count(shot.pixels.pixels.begin(), shot.pixels.pixels.end(), 0u), 60 * 30);
+  EXPECT_EQ(buffer.pixels.data(), storage) << "the buffer's storage was not reused";
+
+  // A capture that gives nothing leaves the buffer empty, not its last image.
+  SearchRegion gone{1, 1, 50, 50};
+  EXPECT_EQ(CaptureInto(reinterpret_cast<HWND>(0x7FFF0), gone, kClient, kRender, buffer),
+            CaptureOutcome::kNone);
+  EXPECT_TRUE(buffer.empty());
+}
+
+// One image is kept while the window's size holds, and made anew at the new
+// size when it changes; the old one is freed.
+TEST(CaptureInto, KeepsOneImageWhileTheWindowSizeHolds) {
+  PatternWindow target;
+  ASSERT_TRUE(target.Start(kNoBorder, 700, 40, 200, 120));
+  PixelBuffer buffer;
+  SearchRegion region{1, 1, 0, 0};
+  ASSERT_TRUE(Into(target.hwnd(), region, kClient, kRender, buffer).ok);
+  const KeptImageInfo first = KeptCaptureImage();
+  EXPECT_EQ(first.width, 200);
+  EXPECT_EQ(first.height, 120);
+  EXPECT_EQ(first.bitsPerPixel, DisplayBitsPerPixel());
+  ASSERT_EQ(GetObjectType(first.bitmap), DWORD(OBJ_BITMAP));
+
+  region = SearchRegion{10, 10, 50, 40};
+  ASSERT_TRUE(Into(target.hwnd(), region, kClient, kRender, buffer).ok);
+  EXPECT_EQ(KeptCaptureImage().bitmap, first.bitmap) << "the same size made a new image";
+
+  ASSERT_TRUE(SetWindowPos(target.hwnd(), nullptr, 0, 0, 260, 150,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+  region = SearchRegion{0, 0, 0, 0};
+  const Shot shot = Into(target.hwnd(), region, kClient, kRender, buffer);
+  ASSERT_TRUE(shot.ok);
+  ASSERT_EQ(shot.pixels.width, 260);
+  ASSERT_EQ(shot.pixels.height, 150);
+  EXPECT_EQ(PatternMismatch(shot.pixels, 0, 0, 260, 150), "");
+  const KeptImageInfo resized = KeptCaptureImage();
+  EXPECT_EQ(resized.width, 260);
+  EXPECT_EQ(resized.height, 150);
+  EXPECT_EQ(GetObjectType(first.bitmap), 0u) << "the image of the old size was not freed";
+}
+
+// Step threads capture two windows of different sizes at once, so the kept
+// image changes size under them: each capture still reads its own window.
+TEST(CaptureInto, ConcurrentCapturesOfTwoSizesEachReadTheirOwnWindow) {
+  PatternWindow small, large;
+  ASSERT_TRUE(small.Start(kNoBorder, 640, 200, 120, 80));
+  ASSERT_TRUE(large.Start(kNoBorder, 640, 320, 180, 110));
+  struct Worker {
+    HWND window;
+    int width, height;
+    int failures = 0;
+    static DWORD WINAPI Run(void* param) {
+      auto* w = static_cast<Worker*>(param);
+      PixelBuffer buffer;
+      for (int i = 0; i < 60; ++i) {
+        SearchRegion region = i % 2 ? SearchRegion{1, 1, w->width, w->height}
+                                    : SearchRegion{5, 4, w->width / 2, w->height / 2};
+        const Shot shot = Into(w->window, region, kClient, kRender, buffer);
+        const int dx = i % 2 ? 0 : 5, dy = i % 2 ? 0 : 4;
+        if (!shot.ok || shot.pixels.width != region.width ||
+            !PatternMismatch(shot.pixels, dx, dy, region.width, region.height).empty())
+          ++w->failures;
+      }
+      return 0;
+    }
+  };
+  std::vector<Worker> workers = {{small.hwnd(), 120, 80}, {large.hwnd(), 180, 110},
+                                 {small.hwnd(), 120, 80}, {large.hwnd(), 180, 110}};
   std::vector<HANDLE> threads;
   for (auto& w : workers) threads.push_back(CreateThread(nullptr, 0, Worker::Run, &w, 0, nullptr));
   ASSERT_EQ(WaitForMultipleObjects(DWORD(threads.size()), threads.data(), TRUE, 120000),

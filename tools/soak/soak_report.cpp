@@ -34,20 +34,32 @@ std::string TableLine(const Sample& sample, size_t logLines) {
   return line;
 }
 
+std::string LapMemoryLine(const std::string& lap, const std::vector<Sample>& samples, size_t from,
+                          size_t to) {
+  constexpr int64_t kMB = int64_t(1) << 20, kKbAsMB = 1024;
+  const Levels committed = LevelsOver(samples, from, to, &Figures::committedBytes);
+  const Levels rssAnon = LevelsOver(samples, from, to, &Figures::rssAnonKb);
+  return "memory: " + lap + ": committed MB " + Shown(committed.last, kMB) + " at its end, " +
+         Shown(committed.peak, kMB) + " at most; RssAnon MB " + Shown(rssAnon.last, kKbAsMB) +
+         " at its end, " + Shown(rssAnon.peak, kKbAsMB) + " at most";
+}
+
 std::vector<std::string> SummaryLines(const Summary& summary, unsigned intervalS) {
   std::vector<std::string> lines;
   lines.push_back(Column("figure", 15) + Column("start", 9) + Column("first lap", 10) +
-                  Column("end", 9) + " verdict");
+                  Column("end", 9) + Column("peak", 9) + " verdict");
   for (const SummaryRow& row : summary.rows) {
     lines.push_back(Column(row.name, 15) + Column(Shown(row.start, row.unit), 9) +
                     Column(Shown(row.afterFirstLap, row.unit), 10) +
-                    Column(Shown(row.end, row.unit), 9) + " " + row.verdict);
+                    Column(Shown(row.end, row.unit), 9) + Column(Shown(row.peak, row.unit), 9) +
+                    " " + row.verdict);
   }
-  char note[400];
+  char note[512];
   std::snprintf(note, sizeof note,
                 "(start: before the start button; first lap and end: the level of the first and "
                 "the last %zu samples, %zu s, after the first lap; for the counts, of the first "
-                "and the last %zu samples taken with the usual %lld threads)",
+                "and the last %zu samples taken with the usual %lld threads; peak: the highest "
+                "reading of the run)",
                 summary.window, summary.window * intervalS, summary.countWindow,
                 (long long)summary.usualThreads);
   lines.push_back(note);

@@ -172,6 +172,7 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
       // every reading after it, so the end is the window's lowest reading.
       row.end = LevelAt(samples, last, rule.field, memory ? Pick::kLowest : Pick::kLowerMedian);
     }
+    row.peak = LevelsOver(samples, 0, samples.size(), rule.field).peak;
     const bool available = row.afterFirstLap != kNotAvailable && row.end != kNotAvailable;
     if (rule.rule == Rule::kReport) {
       row.verdict = "report only";
@@ -216,6 +217,18 @@ Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size
     summary.rows.push_back(row);
   }
   return summary;
+}
+
+Levels LevelsOver(const std::vector<Sample>& samples, size_t from, size_t to,
+                  int64_t Figures::*field) {
+  Levels levels;
+  for (size_t i = from; i < std::min(to, samples.size()); ++i) {
+    const int64_t value = samples[i].figures.*field;
+    if (value == kNotAvailable) continue;
+    levels.last = value;
+    levels.peak = std::max(levels.peak, value);
+  }
+  return levels;
 }
 
 int64_t RunningThreadAllowance(unsigned shortestTaskPeriodMs, unsigned sideTimerMs,

@@ -104,6 +104,7 @@ struct SummaryRow {
   int64_t start = kNotAvailable;
   int64_t afterFirstLap = kNotAvailable;  // level of the first window after the first lap
   int64_t end = kNotAvailable;            // level of the last window
+  int64_t peak = kNotAvailable;           // the highest reading of the run
   int64_t unit = 1;
   std::string verdict;                    // "ok", "not available", "report only" or the fault
   bool failed = false;
@@ -131,6 +132,15 @@ struct Summary {
 };
 Summary Summarise(const Figures& start, const std::vector<Sample>& samples, size_t firstAfterLap,
                   const Limits& limits);
+
+// A figure over samples [from, to): its last reading and its highest, each
+// kNotAvailable when no sample there has the figure.
+struct Levels {
+  int64_t last = kNotAvailable;
+  int64_t peak = kNotAvailable;
+};
+Levels LevelsOver(const std::vector<Sample>& samples, size_t from, size_t to,
+                  int64_t Figures::*field);
 
 // Threads a running chain may hold beside those the process had before the
 // start button: the active dispatcher and the one a hand-over starts; the

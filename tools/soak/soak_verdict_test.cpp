@@ -259,4 +259,38 @@ TEST(SoakVerdict, MissingFiguresAreNotJudgedButTooShortARunFails) {
   EXPECT_EQ(Row(summary, "threads").afterFirstLap, kNotAvailable);
 }
 
+// A lap's memory and the run's peaks: the last reading and the highest of
+// the samples asked for, passing over samples without the figure (the
+// committed memory left unread).
+TEST(SoakVerdict, LapLevelsAndPeaksPassOverMissingReadings) {
+  std::vector<Sample> samples = SteadyRun(12);
+  const int64_t committed[] = {30, 34, 31, kNotAvailable, 32, 33, 40, 31, 31, 30, kNotAvailable, 29};
+  for (size_t i = 0; i < samples.size(); ++i) samples[i].figures.committedBytes = committed[i];
+
+  struct Case {
+    size_t from, to;
+    int64_t last, peak;
+  };
+  const Case cases[] = {
+      {0, 3, 31, 34},                       // a lap
+      {3, 6, 33, 33},                       // one starting with a missing reading
+      {9, 11, 30, 30},                      // one ending with one
+      {10, 11, kNotAvailable, kNotAvailable},  // none read at all
+      {6, 40, 29, 40},                      // past the end: to the last sample
+  };
+  for (const Case& c : cases) {
+    const lumo_soak::Levels levels =
+        lumo_soak::LevelsOver(samples, c.from, c.to, &Figures::committedBytes);
+    EXPECT_EQ(levels.last, c.last) << "samples " << c.from << " to " << c.to;
+    EXPECT_EQ(levels.peak, c.peak) << "samples " << c.from << " to " << c.to;
+  }
+
+  // The summary's peak is the run's highest reading, the first lap's included.
+  samples[2].figures.rssAnonKb = 140 * 1024;
+  const lumo_soak::Summary summary = lumo_soak::Summarise(Steady(), samples, 4, TestLimits());
+  EXPECT_EQ(Row(summary, "RssAnon MB").peak, 140 * 1024);
+  EXPECT_EQ(Row(summary, "committed MB").peak, 40);
+  EXPECT_EQ(Row(summary, "GDI objects").peak, kNotAvailable);
+}
+
 }  // namespace

@@ -23,6 +23,11 @@
 //                 a few hundred wake-ups a sample: a run that measures the
 //                 assistant's CPU turns it off.
 //
+// At each lap's end it prints the lap's CPU time and memory (the committed
+// private memory and RssAnon at the lap's last sample and at their highest
+// in it); the summary gives every figure at the start, after the first lap,
+// at the end and at its highest.
+//
 // Exit code 0 when nothing grew, 1 on a fault (growth, a bound passed, the
 // assistant died or stopped logging, no lap ended), 2 when it could not start.
 #include <windows.h>
@@ -179,6 +184,7 @@ RunRecord Watch(const Options& options, HANDLE process, int unixPid, LogReader& 
   const double plannedS = options.minutes * 60;
   double lapStarted = 0;
   lumo_soak::CpuReading lapCpu = cpuAtStart;
+  size_t lapFirstSample = 0;  // the first sample taken in the running lap
   ULONGLONG lastLine = pressed;
 
   for (unsigned n = 1;; ++n) {
@@ -203,6 +209,11 @@ RunRecord Watch(const Options& options, HANDLE process, int unixPid, LogReader& 
            lumo_soak::CpuReport("lap " + std::to_string(record.laps), lapCpu, cpu, at - lapStarted))
         Print(cpuLine);
       lapCpu = cpu;
+      // Its memory: at the lap's last sample and at its highest.
+      Print("soak: " + lumo_soak::LapMemoryLine("lap " + std::to_string(record.laps),
+                                                record.samples, lapFirstSample,
+                                                record.samples.size()));
+      lapFirstSample = record.samples.size();
       if (record.laps == 1) {
         record.firstLapS = at;
         record.firstLapCpuS = cpu.processS;
@@ -331,6 +342,8 @@ int main() {
   RunRecord record =
       Watch(options, process, unixPid, log, run.standIn(), cpuBefore, pressed, afterLapS);
   const double runS = SecondsSince(pressed);
+  Print("soak: " + lumo_soak::LapMemoryLine("the whole run", record.samples, 0,
+                                            record.samples.size()));
   const lumo_soak::CpuReading cpuAtEnd = lumo_soak::ReadCpu(process, unixPid, run.standIn());
   const double cpuS = cpuAtEnd.processS;
 
