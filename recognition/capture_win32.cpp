@@ -218,9 +218,12 @@ HDC ScreenCopy(HWND window, SearchRegion& region, CaptureArea area) {
   return canvas.Release();
 }
 
-// The render path's image kept between captures (see KeptCaptureImage): a
-// memory context with a top-down DIB section selected into it, whose bits
-// are read in place. Used only under CaptureLock.
+}  // namespace
+
+// The render path's image (see KeptCaptureImage): a memory context with a
+// top-down DIB section selected into it, whose bits are read in place. One
+// capture at a time has it (TakeImage, GiveBack); the render request into it
+// runs under CaptureLock.
 class KeptImage {
  public:
   // Makes the image width x height x bits unless it is that already; false
@@ -293,6 +296,27 @@ class KeptImage {
 
   KeptImageInfo Info() const { return KeptImageInfo{width_, height_, bitsPerPixel_, bitmap_}; }
 
+  // Whether `part` of a 32-bit image lies wholly inside it: such a part is
+  // searched where it lies (MaskInPlace).
+  bool Viewable(const SearchRegion& part) const {
+    return bitsPerPixel_ == kWordBits && part.width > 0 && part.height > 0 && part.x >= 0 &&
+           part.y >= 0 && int64_t(part.x) + part.width <= width_ &&
+           int64_t(part.y) + part.height <= height_;
+  }
+
+  // Masks the words of a Viewable `part` as Read would and gives them as a
+  // view with the image's row stride: the same words Read would copy out.
+  PixelView MaskInPlace(const SearchRegion& part) {
+    const size_t strideWords = stride_ / kBytesPerWord;
+    uint32_t* first = reinterpret_cast<uint32_t*>(bits_) + size_t(part.y) * strideWords +
+                      size_t(part.x);
+    for (int32_t row = 0; row < part.height; ++row)
+      MaskWords(first + size_t(row) * strideWords, size_t(part.width));
+    return PixelView(first, part.width, part.height, int64_t(strideWords));
+  }
+
+  ~KeptImage() { Free(); }
+
  private:
   void Free() {
     if (dc_) {
@@ -316,32 +340,53 @@ class KeptImage {
   size_t stride_ = 0;
 };
 
-// Made on first use and never freed: a step thread may still capture while
-// the process ends.
-KeptImage& Kept() {
-  static KeptImage* const kept = new KeptImage;
-  return *kept;
+namespace {
+
+// The image kept between captures, while no capture has it; under
+// CaptureLock. Never freed: a step thread may still capture while the
+// process ends.
+KeptImage* idleImage = nullptr;
+
+// The kept image, lent to one capture; a new (empty) one when another
+// capture has it.
+KeptImage* TakeImage() {
+  {
+    CaptureLockScope lock;
+    if (KeptImage* image = idleImage) {
+      idleImage = nullptr;
+      return image;
+    }
+  }
+  return new KeptImage;
 }
 
-// The render path into the kept image, read into `buffer`; false when the
-// image cannot be made for this size and depth, the part to read has no
-// pixels, or the render request fails (the caller then copies the screen,
-// as CaptureWindow does).
-bool RenderInto(HWND window, const SearchRegion& region, CaptureArea area,
-                const WindowGeometry& windowRect, int32_t bits, PixelBuffer& buffer) {
-  const SearchRegion part = RenderedPart(window, region, area, windowRect);
-  if (part.width <= 0 || part.height <= 0) return false;
-  CaptureLockScope lock;
-  KeptImage& image = Kept();
+// Back from a capture: kept when no other image is, else freed.
+void GiveBack(KeptImage* image) {
+  if (image == nullptr) return;
+  {
+    CaptureLockScope lock;
+    if (idleImage == nullptr) {
+      idleImage = image;
+      return;
+    }
+  }
+  delete image;
+}
+
+// The render path into a kept image: the image fitted to the window and
+// the depth, cleared, and the window painted into it under CaptureLock;
+// false when the image cannot be made or the render request fails (the
+// caller then copies the screen, as CaptureWindow does).
+bool RenderInto(KeptImage& image, HWND window, const WindowGeometry& windowRect, int32_t bits) {
   if (!image.Fit(windowRect.width, windowRect.height, bits)) return false;
   image.Clear();
+  CaptureLockScope lock;
   if (!PrintWindow(window, image.dc(), 0)) {
     ReportFailedCall("PrintWindow (capture)");
     GdiFlush();
     return false;
   }
   GdiFlush();
-  image.Read(part, buffer);
   return true;
 }
 
@@ -352,6 +397,45 @@ CaptureOutcome Unread(PixelBuffer& buffer, CaptureOutcome outcome) {
 }
 
 }  // namespace
+
+// CaptureInto's work, and CaptureForSearch's: the render path's part is lent
+// in place to `lend` when it can be (a 32-bit image, the part inside it),
+// else everything is read into `buffer`, or into lend's own buffer.
+CaptureOutcome CaptureIntoOrLend(HWND window, SearchRegion& region, CaptureArea area,
+                                 CaptureRender render, PixelBuffer* buffer, CaptureView* lend) {
+  auto into = [&]() -> PixelBuffer& { return buffer != nullptr ? *buffer : lend->Buffer(); };
+  if (window && !WindowAnswers(window)) return Unread(into(), CaptureOutcome::kNone);
+  const int32_t bits = DisplayBitsPerPixel();
+  if (!ReadableDepth(bits)) {
+    // Nothing a capture of this depth could be read as: taken as CaptureWindow takes it.
+    const CapturedImage image = CaptureWindow(window, region, area, render);
+    if (!image) return Unread(into(), CaptureOutcome::kNone);
+    return image.Read(into()) ? CaptureOutcome::kRead : Unread(into(), CaptureOutcome::kUnread);
+  }
+  area = ResolveRegion(window, region, area);
+  if (window && render == CaptureRender::kRenderFirst) {
+    WindowGeometry windowRect;
+    if (QueryWindowGeometry(window, windowRect, 0)) {
+      const SearchRegion part = RenderedPart(window, region, area, windowRect);
+      if (part.width > 0 && part.height > 0) {
+        KeptImage* image = TakeImage();
+        if (RenderInto(*image, window, windowRect, bits)) {
+          if (lend != nullptr && image->Viewable(part)) {
+            lend->Lend(image, image->MaskInPlace(part));
+            return CaptureOutcome::kRead;
+          }
+          image->Read(part, into());
+          GiveBack(image);
+          return CaptureOutcome::kRead;
+        }
+        GiveBack(image);
+      }
+    }
+  }
+  const CapturedImage copy(ScreenCopy(window, region, area));
+  if (!copy) return Unread(into(), CaptureOutcome::kNone);
+  return copy.Read(into()) ? CaptureOutcome::kRead : Unread(into(), CaptureOutcome::kUnread);
+}
 
 CRITICAL_SECTION& CaptureLock() {
   static CaptureLockHolder holder;
@@ -375,29 +459,46 @@ CapturedImage CaptureWindow(HWND window, SearchRegion& region, CaptureArea area,
 
 CaptureOutcome CaptureInto(HWND window, SearchRegion& region, CaptureArea area,
                            CaptureRender render, PixelBuffer& buffer) {
-  if (window && !WindowAnswers(window)) return Unread(buffer, CaptureOutcome::kNone);
-  const int32_t bits = DisplayBitsPerPixel();
-  if (!ReadableDepth(bits)) {
-    // Nothing a capture of this depth could be read as: taken as CaptureWindow takes it.
-    const CapturedImage image = CaptureWindow(window, region, area, render);
-    if (!image) return Unread(buffer, CaptureOutcome::kNone);
-    return image.Read(buffer) ? CaptureOutcome::kRead : Unread(buffer, CaptureOutcome::kUnread);
+  return CaptureIntoOrLend(window, region, area, render, &buffer, nullptr);
+}
+
+CaptureView::CaptureView() = default;
+
+CaptureView::~CaptureView() { Release(); }
+
+void CaptureView::Release() {
+  GiveBack(image_);
+  image_ = nullptr;
+  view_ = PixelView();
+  if (buffer_) {
+    (*buffer_)->width = 0;
+    (*buffer_)->height = 0;
   }
-  area = ResolveRegion(window, region, area);
-  if (window && render == CaptureRender::kRenderFirst) {
-    WindowGeometry windowRect;
-    if (QueryWindowGeometry(window, windowRect, 0) &&
-        RenderInto(window, region, area, windowRect, bits, buffer))
-      return CaptureOutcome::kRead;
-  }
-  const CapturedImage copy(ScreenCopy(window, region, area));
-  if (!copy) return Unread(buffer, CaptureOutcome::kNone);
-  return copy.Read(buffer) ? CaptureOutcome::kRead : Unread(buffer, CaptureOutcome::kUnread);
+}
+
+PixelBuffer& CaptureView::Buffer() {
+  if (!buffer_) buffer_.emplace();
+  return **buffer_;
+}
+
+void CaptureView::Lend(KeptImage* image, const PixelView& view) {
+  image_ = image;
+  view_ = view;
+}
+
+CaptureOutcome CaptureForSearch(HWND window, SearchRegion& region, CaptureArea area,
+                                CaptureRender render, CaptureView& capture) {
+  capture.Release();
+  const CaptureOutcome outcome =
+      CaptureIntoOrLend(window, region, area, render, nullptr, &capture);
+  if (outcome == CaptureOutcome::kRead && capture.image_ == nullptr)
+    capture.view_ = PixelView(capture.Buffer());
+  return outcome;
 }
 
 KeptImageInfo KeptCaptureImage() {
   CaptureLockScope lock;
-  return Kept().Info();
+  return idleImage != nullptr ? idleImage->Info() : KeptImageInfo();
 }
 
 CapturedImage CopyDeviceRegion(HDC dc, const SearchRegion& region) {

@@ -10,9 +10,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "recognition/pixel_buffer.h"
+#include "recognition/pixel_buffer_pool.h"
 
 namespace lumo {
 
@@ -78,13 +80,57 @@ enum class CaptureOutcome {
 CaptureOutcome CaptureInto(HWND window, SearchRegion& region, CaptureArea area,
                            CaptureRender render, PixelBuffer& buffer);
 
+class KeptImage;
+
+// A capture lent to a search as a view of its words (pixel_buffer.h). The
+// render path's part of a 32-bit image is masked where it lies in the kept
+// image and searched there: the image is this capture's until it is
+// released (or the capture goes), and is then kept for the next capture.
+// Any other capture (another depth, a part reaching outside the window's
+// image, the screen copy) is read into a pooled buffer, exactly as
+// CaptureInto reads it. Either way the view shows the words CaptureInto
+// would give.
+class CaptureView {
+ public:
+  CaptureView();
+  ~CaptureView();
+  CaptureView(const CaptureView&) = delete;
+  CaptureView& operator=(const CaptureView&) = delete;
+
+  // Empty (not consistent) unless the last capture was read.
+  const PixelView& View() const { return view_; }
+  // Gives the kept image back now; the view becomes empty.
+  void Release();
+
+ private:
+  friend CaptureOutcome CaptureForSearch(HWND, SearchRegion&, CaptureArea, CaptureRender,
+                                         CaptureView&);
+  friend CaptureOutcome CaptureIntoOrLend(HWND, SearchRegion&, CaptureArea, CaptureRender,
+                                          PixelBuffer*, CaptureView*);
+  PixelBuffer& Buffer();
+  void Lend(KeptImage* image, const PixelView& view);
+
+  KeptImage* image_ = nullptr;
+  std::optional<PooledPixelBuffer> buffer_;
+  PixelView view_;
+};
+
+// CaptureInto for a search: the same frame, the same words, the region
+// rewritten the same way, but the render path's part is not copied out of
+// the kept image (see CaptureView). A second capture into the same view
+// releases the first.
+CaptureOutcome CaptureForSearch(HWND window, SearchRegion& region, CaptureArea area,
+                                CaptureRender render, CaptureView& capture);
+
 // The render path's kept image: one device-independent bitmap of the last
 // rendered window's size, in the display's depth, made when a capture first
 // needs it and made anew only when the window's size or the display's depth
-// changes. Captures take turns on it (under CaptureLock); it is cleared
-// before every render, so nothing of an earlier frame shows through. Its
-// size, depth and bitmap (null before the first render) are shown for tests
-// and measurements.
+// changes. One capture at a time has it; a capture that finds it lent to
+// another makes an image of its own, freed when it is done unless no image
+// is kept then. It is cleared before every render, so nothing of an earlier
+// frame shows through. The size, depth and bitmap of the image kept now
+// (all empty before the first render, or while a capture has it) are shown
+// for tests and measurements.
 struct KeptImageInfo {
   int32_t width = 0;
   int32_t height = 0;
@@ -128,7 +174,8 @@ class CapturedImage {
  private:
   friend CapturedImage CaptureWindow(HWND, SearchRegion&, CaptureArea, CaptureRender);
   friend CapturedImage CopyDeviceRegion(HDC, const SearchRegion&);
-  friend CaptureOutcome CaptureInto(HWND, SearchRegion&, CaptureArea, CaptureRender, PixelBuffer&);
+  friend CaptureOutcome CaptureIntoOrLend(HWND, SearchRegion&, CaptureArea, CaptureRender,
+                                          PixelBuffer*, CaptureView*);
   explicit CapturedImage(HDC dc) : dc_(dc) {}
 
   HDC dc_ = nullptr;

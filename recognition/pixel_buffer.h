@@ -28,6 +28,31 @@ struct PixelBuffer {
   uint32_t at(int32_t c, int32_t r) const { return pixels[size_t(r) * size_t(width) + size_t(c)]; }
 };
 
+// Pixel words laid out like a PixelBuffer's, but rows `stride` words apart
+// (stride >= width) in memory the view does not own: a part of a larger
+// image, searched where it lies. The word of the 0-based column c and row r
+// is at pixels[r * stride + c].
+struct PixelView {
+  const uint32_t* pixels = nullptr;
+  int32_t width = 0;   // columns
+  int32_t height = 0;  // rows
+  int64_t stride = 0;  // words from one row to the next
+
+  PixelView() = default;
+  PixelView(const uint32_t* first, int32_t columns, int32_t rows, int64_t rowStride)
+      : pixels(first), width(columns), height(rows), stride(rowStride) {}
+  // The whole buffer, rows width words apart; empty unless it is consistent.
+  explicit PixelView(const PixelBuffer& buffer)
+      : pixels(buffer.consistent() ? buffer.pixels.data() : nullptr),
+        width(buffer.consistent() ? buffer.width : 0),
+        height(buffer.consistent() ? buffer.height : 0),
+        stride(buffer.consistent() ? buffer.width : 0) {}
+
+  // The only state in which a search may index it.
+  bool consistent() const { return pixels != nullptr && width > 0 && height > 0 && stride >= width; }
+  uint32_t at(int32_t c, int32_t r) const { return pixels[int64_t(r) * stride + c]; }
+};
+
 // x, y in the captured window's client coordinates; width or height 0 means
 // the whole window. Captures may rewrite it.
 struct SearchRegion {

@@ -15,7 +15,7 @@ namespace {
 // pixels lie from the box origin, and the pixels to compare.
 struct PreparedLine {
   int64_t offset = 0;  // from the box origin to the segment's first pixel
-  int64_t step = 1;    // 1 along a row, the buffer width along a column
+  int64_t step = 1;    // 1 along a row, the row stride along a column
   const uint32_t* pixels = nullptr;
   int32_t count = 0;
 };
@@ -32,7 +32,7 @@ struct PreparedPicture {
   std::vector<PreparedLine> lines;
 };
 
-bool PreparePicture(const PictureTemplate& tpl, int64_t bufferWidth, PreparedPicture& picture) {
+bool PreparePicture(const PictureTemplate& tpl, int64_t stride, PreparedPicture& picture) {
   int32_t keyColumn = 0, keyRow = 0;
   if (!TemplateKeyPosition(tpl, keyColumn, keyRow)) return false;
   const int64_t width = int64_t(tpl.extent.right) + 1;
@@ -64,10 +64,10 @@ bool PreparePicture(const PictureTemplate& tpl, int64_t bufferWidth, PreparedPic
     prepared.pixels = line.pixels.data() + (line.start - 1);
     prepared.count = line.span;
     if (tpl.linesAreColumns) {
-      prepared.offset = int64_t(line.start) * bufferWidth + line.index;
-      prepared.step = bufferWidth;
+      prepared.offset = int64_t(line.start) * stride + line.index;
+      prepared.step = stride;
     } else {
-      prepared.offset = int64_t(line.index) * bufferWidth + line.start;
+      prepared.offset = int64_t(line.index) * stride + line.start;
       prepared.step = 1;
     }
     picture.lines.push_back(prepared);
@@ -80,15 +80,15 @@ bool PreparePicture(const PictureTemplate& tpl, int64_t bufferWidth, PreparedPic
 // key pixel is near, and only there are the template's lines compared.
 class PictureScan {
  public:
-  PictureScan(const PixelBuffer& buffer, const PreparedPicture& picture, uint32_t mask)
+  PictureScan(const PixelView& view, const PreparedPicture& picture, uint32_t mask)
       : picture_(picture),
-        data_(buffer.pixels.data()),
-        bufferWidth_(buffer.width),
+        data_(view.pixels),
+        stride_(view.stride),
         mask_(mask),
         findNear_(kernels::ActiveKernels().findNear) {}
 
   bool Row(int64_t row, int64_t firstColumn, int64_t lastColumn, int64_t& hitColumn) {
-    const uint32_t* pixels = data_ + row * bufferWidth_;
+    const uint32_t* pixels = data_ + row * stride_;
     const int64_t end = lastColumn + 1;
     for (int64_t column = firstColumn; column < end; ++column) {
       column += findNear_(pixels + column, end - column, picture_.key, picture_.tolerance);
@@ -102,7 +102,7 @@ class PictureScan {
 
   bool Column(int64_t column, int64_t firstRow, int64_t lastRow, int64_t& hitRow) {
     for (int64_t row = firstRow; row <= lastRow; ++row)
-      if (kernels::NearWord(data_[row * bufferWidth_ + column], picture_.key,
+      if (kernels::NearWord(data_[row * stride_ + column], picture_.key,
                             picture_.tolerance) &&
           Matches(column, row)) {
         hitRow = row;
@@ -116,7 +116,7 @@ class PictureScan {
   // that is not.
   bool Matches(int64_t column, int64_t row) const {
     const uint32_t* origin =
-        data_ + (row - picture_.keyRow) * bufferWidth_ + (column - picture_.keyColumn);
+        data_ + (row - picture_.keyRow) * stride_ + (column - picture_.keyColumn);
     for (const PreparedLine& line : picture_.lines) {
       const uint32_t* pixel = origin + line.offset;
       for (int32_t index = 0; index < line.count; ++index, pixel += line.step) {
@@ -130,7 +130,7 @@ class PictureScan {
 
   const PreparedPicture& picture_;
   const uint32_t* const data_;
-  const int64_t bufferWidth_;
+  const int64_t stride_;
   const uint32_t mask_;
   int64_t (*const findNear_)(const uint32_t*, int64_t, uint32_t, uint32_t);
 };
@@ -153,10 +153,10 @@ struct PreparedGlyph {
   int64_t backgroundOffset = 0;
 };
 
-PreparedGlyph PrepareGlyph(const TextTemplate& tpl, int64_t bufferWidth) {
+PreparedGlyph PrepareGlyph(const TextTemplate& tpl, int64_t stride) {
   PreparedGlyph glyph;
   auto offsetOf = [&](const GlyphPoint& point) {
-    return (int64_t(point.y) - 1) * bufferWidth + (point.x - 1);
+    return (int64_t(point.y) - 1) * stride + (point.x - 1);
   };
   glyph.probes.reserve(tpl.points.size());
   for (int64_t frontIndex = 0, backIndex = int64_t(tpl.points.size()) - 1;
@@ -204,16 +204,16 @@ PreparedGlyph PrepareGlyph(const TextTemplate& tpl, int64_t bufferWidth) {
 // accepted candidate must pass finds the next one worth the full test.
 class GlyphScan {
  public:
-  GlyphScan(const PixelBuffer& buffer, const PreparedGlyph& glyph, int32_t inkColour)
+  GlyphScan(const PixelView& view, const PreparedGlyph& glyph, int32_t inkColour)
       : glyph_(glyph),
-        data_(buffer.pixels.data()),
-        bufferWidth_(buffer.width),
+        data_(view.pixels),
+        stride_(view.stride),
         anyColour_(inkColour == kAnyInkColour),
         fixedKey_(ColourToPixel(uint32_t(inkColour))),
         kernels_(kernels::ActiveKernels()) {}
 
   bool Row(int64_t row, int64_t firstColumn, int64_t lastColumn, int64_t& hitColumn) {
-    const uint32_t* base = data_ + row * bufferWidth_ + firstColumn;
+    const uint32_t* base = data_ + row * stride_ + firstColumn;
     const int64_t count = lastColumn - firstColumn + 1;
     const uint32_t* firstInk = base + glyph_.firstInkOffset;
     const uint32_t* pair = base + glyph_.pairOffset;
@@ -248,7 +248,7 @@ class GlyphScan {
  private:
   // Every ink point shows the key word and every background point another.
   bool Matches(int64_t column, int64_t row) const {
-    const uint32_t* base = data_ + row * bufferWidth_ + column;
+    const uint32_t* base = data_ + row * stride_ + column;
     const uint32_t key = anyColour_ ? base[glyph_.firstInkOffset] : fixedKey_;
     for (const PreparedGlyph::Probe& probe : glyph_.probes)
       if ((base[probe.offset] == key) != probe.ink) return false;
@@ -257,7 +257,7 @@ class GlyphScan {
 
   const PreparedGlyph& glyph_;
   const uint32_t* const data_;
-  const int64_t bufferWidth_;
+  const int64_t stride_;
   const bool anyColour_;
   const uint32_t fixedKey_;
   const kernels::KernelSet& kernels_;
@@ -272,10 +272,15 @@ bool PictureSearchPossible(const PictureTemplate& tpl, int32_t scanOrder) {
 
 bool SearchPicture(const PixelBuffer& buffer, const PictureTemplate& tpl,
                    const SearchRegion& afterCapture, int32_t scanOrder, MatchPoint& match) {
+  return SearchPicture(PixelView(buffer), tpl, afterCapture, scanOrder, match);
+}
+
+bool SearchPicture(const PixelView& buffer, const PictureTemplate& tpl,
+                   const SearchRegion& afterCapture, int32_t scanOrder, MatchPoint& match) {
   match = MatchPoint{0, 0};
   if (!PictureSearchPossible(tpl, scanOrder) || !buffer.consistent()) return false;
   PreparedPicture picture;
-  if (!PreparePicture(tpl, buffer.width, picture)) return false;
+  if (!PreparePicture(tpl, buffer.stride, picture)) return false;
 
   // Candidate key positions, 0-based, from the region; only those whose box
   // lies inside the buffer are tested. The box of (column, row) covers
@@ -298,6 +303,12 @@ bool SearchPicture(const PixelBuffer& buffer, const PictureTemplate& tpl,
 }
 
 bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t inkColour,
+                 const SearchRegion& area, int32_t scanOrder, MatchPoint& match) {
+  if (!buffer.consistent()) return false;
+  return GlyphSearch(PixelView(buffer), tpl, inkColour, area, scanOrder, match);
+}
+
+bool GlyphSearch(const PixelView& buffer, const TextTemplate& tpl, int32_t inkColour,
                  const SearchRegion& area, int32_t scanOrder, MatchPoint& match) {
   const int64_t bufferWidth = buffer.width, bufferHeight = buffer.height;
   if (!buffer.consistent() || tpl.points.empty()) return false;
@@ -325,7 +336,7 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
   // A player's template of a recoloured text looks for its own colour
   // wherever a routine asks for the colour the game used to draw.
   if (tpl.recoloured && inkColour != kAnyInkColour) inkColour = int32_t(tpl.recolouredInk);
-  const PreparedGlyph glyph = PrepareGlyph(tpl, bufferWidth);
+  const PreparedGlyph glyph = PrepareGlyph(tpl, buffer.stride);
   match = MatchPoint{0, 0};
   if (!glyph.hasInk && inkColour == kAnyInkColour) return false;  // no colour to take
   GlyphScan scan(buffer, glyph, inkColour);
@@ -338,6 +349,12 @@ bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t ink
 
 bool SearchText(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t inkColour,
                 const SearchRegion& afterCapture, int32_t scanOrder, MatchPoint& match) {
+  if (!buffer.consistent()) return false;
+  return SearchText(PixelView(buffer), tpl, inkColour, afterCapture, scanOrder, match);
+}
+
+bool SearchText(const PixelView& buffer, const TextTemplate& tpl, int32_t inkColour,
+                const SearchRegion& afterCapture, int32_t scanOrder, MatchPoint& match) {
   if (!GlyphSearch(buffer, tpl, inkColour, SearchRegion{}, scanOrder, match)) return false;
   match.x = int32_t(uint32_t(int64_t(match.x) + afterCapture.x));
   match.y = int32_t(uint32_t(int64_t(match.y) + afterCapture.y));
@@ -345,6 +362,11 @@ bool SearchText(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t inkC
 }
 
 bool FindTextInBuffer(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t inkColour,
+                      SearchRegion& region, int32_t scanOrder, MatchPoint& match) {
+  return GlyphSearch(buffer, tpl, inkColour, region, scanOrder, match);
+}
+
+bool FindTextInBuffer(const PixelView& buffer, const TextTemplate& tpl, int32_t inkColour,
                       SearchRegion& region, int32_t scanOrder, MatchPoint& match) {
   return GlyphSearch(buffer, tpl, inkColour, region, scanOrder, match);
 }

@@ -45,6 +45,12 @@ bool PictureSearchPossible(const PictureTemplate& tpl, int32_t scanOrder);
 bool SearchPicture(const PixelBuffer& buffer, const PictureTemplate& tpl,
                    const SearchRegion& afterCapture, int32_t scanOrder, MatchPoint& match);
 
+// The same over a view (pixel_buffer.h): a part of a larger image searched in
+// place, its rows `stride` words apart. A view and a buffer holding the same
+// words give the same answers.
+bool SearchPicture(const PixelView& view, const PictureTemplate& tpl,
+                   const SearchRegion& afterCapture, int32_t scanOrder, MatchPoint& match);
+
 // Glyph search over `area` of `buffer` (x, y, width, height in 0-based buffer
 // columns and rows; width or height below 1, or beyond the buffer, run to
 // the buffer's edge). inkColour: a colour reference or kAnyInkColour. Scan
@@ -56,14 +62,21 @@ bool SearchPicture(const PixelBuffer& buffer, const PictureTemplate& tpl,
 bool GlyphSearch(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t inkColour,
                  const SearchRegion& area, int32_t scanOrder, MatchPoint& match);
 
+bool GlyphSearch(const PixelView& view, const TextTemplate& tpl, int32_t inkColour,
+                 const SearchRegion& area, int32_t scanOrder, MatchPoint& match);
+
 // The text search of a capture: the glyph search on the whole buffer, then
 // the region's x and y added to the answer on success.
 bool SearchText(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t inkColour,
+                const SearchRegion& afterCapture, int32_t scanOrder, MatchPoint& match);
+bool SearchText(const PixelView& view, const TextTemplate& tpl, int32_t inkColour,
                 const SearchRegion& afterCapture, int32_t scanOrder, MatchPoint& match);
 
 // The glyph search on a buffer the caller captured, limited to `region`;
 // the answer is in buffer coordinates.
 bool FindTextInBuffer(const PixelBuffer& buffer, const TextTemplate& tpl, int32_t inkColour,
+                      SearchRegion& region, int32_t scanOrder, MatchPoint& match);
+bool FindTextInBuffer(const PixelView& view, const TextTemplate& tpl, int32_t inkColour,
                       SearchRegion& region, int32_t scanOrder, MatchPoint& match);
 
 }  // namespace lumo

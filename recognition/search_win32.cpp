@@ -33,14 +33,14 @@ SearchOutcome NoImage(HWND window) {
                                      : SearchOutcome::kCaptureRefused;
 }
 
-// Captures `region` of the window and reads it into `buffer`: kFound when
-// both worked, otherwise why not (the buffer then looks empty).
-SearchOutcome CaptureAndRead(HWND window, SearchRegion& region, CaptureRender render,
-                             PixelBuffer& buffer) {
+// Captures `region` of the window for a search: kFound when its words can
+// be searched, otherwise why not (the view then looks empty).
+SearchOutcome CaptureForSearch(HWND window, SearchRegion& region, CaptureRender render,
+                               CaptureView& capture) {
   const CaptureOutcome outcome =
-      CaptureInto(window, region, CaptureArea::kClientArea, render, buffer);
+      CaptureForSearch(window, region, CaptureArea::kClientArea, render, capture);
   if (outcome != CaptureOutcome::kRead) {
-    Unread(buffer);
+    capture.Release();
     return NoImage(window);
   }
   return SearchOutcome::kFound;
@@ -74,11 +74,10 @@ SearchOutcome FindPicture(HWND window, const PictureTemplate& tpl, SearchRegion&
   // A built template has two pixel words or more.
   if (tpl.pixels.pixels.size() < 2) return Reported(SearchOutcome::kNoTemplate, "picture");
   if (!PictureSearchPossible(tpl, scanOrder)) return SearchOutcome::kNotFound;
-  PooledPixelBuffer pooled;
-  PixelBuffer& buffer = *pooled;
-  const SearchOutcome read = CaptureAndRead(window, region, render, buffer);
+  CaptureView capture;
+  const SearchOutcome read = CaptureForSearch(window, region, render, capture);
   if (read != SearchOutcome::kFound) return Reported(read, "picture");
-  return SearchPicture(buffer, tpl, region, scanOrder, match) ? SearchOutcome::kFound
+  return SearchPicture(capture.View(), tpl, region, scanOrder, match) ? SearchOutcome::kFound
                                                                : SearchOutcome::kNotFound;
 }
 
@@ -97,11 +96,10 @@ SearchOutcome FindText(HWND window, const TextTemplate& tpl, int32_t inkColour,
                        SearchRegion& region, int32_t scanOrder, MatchPoint& match,
                        CaptureRender render) {
   if (tpl.points.empty()) return Reported(SearchOutcome::kNoTemplate, "text");
-  PooledPixelBuffer pooled;
-  PixelBuffer& buffer = *pooled;
-  const SearchOutcome read = CaptureAndRead(window, region, render, buffer);
+  CaptureView capture;
+  const SearchOutcome read = CaptureForSearch(window, region, render, capture);
   if (read != SearchOutcome::kFound) return Reported(read, "text");
-  return SearchText(buffer, tpl, inkColour, region, scanOrder, match) ? SearchOutcome::kFound
+  return SearchText(capture.View(), tpl, inkColour, region, scanOrder, match) ? SearchOutcome::kFound
                                                                       : SearchOutcome::kNotFound;
 }
 

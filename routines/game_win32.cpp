@@ -3,7 +3,6 @@
 #include "input/thread_input_win32.h"
 #include "platform/text_conversion_win32.h"
 #include "recognition/capture_win32.h"
-#include "recognition/pixel_buffer_pool.h"
 #include "recognition/search.h"
 #include "recognition/search_win32.h"
 #include "recognition/text_template_win32.h"
@@ -13,7 +12,7 @@ namespace lumo {
 namespace {
 
 struct WindowCapture final : GameCapture {
-  PooledPixelBuffer buffer;
+  CaptureView capture;
 };
 
 ClientPoint ToClient(MatchPoint p) { return ClientPoint{p.x, p.y}; }
@@ -43,7 +42,7 @@ SearchOutcome WindowGame::FindText(const std::string& name, int32_t inkColour,
     const auto* own = dynamic_cast<const WindowCapture*>(capture);
     if (own == nullptr) return SearchOutcome::kCaptureRefused;
     SearchRegion area = region;
-    return FindTextInBuffer(*own->buffer, tpl, inkColour, area, scanOrder, match)
+    return FindTextInBuffer(own->capture.View(), tpl, inkColour, area, scanOrder, match)
                ? SearchOutcome::kFound
                : SearchOutcome::kNotFound;
   }
@@ -91,9 +90,9 @@ std::unique_ptr<GameCapture> WindowGame::CaptureWhole() {
   if (window == nullptr) return nullptr;
   SearchRegion whole;  // (0, 0, 0, 0): the whole window area
   auto capture = std::make_unique<WindowCapture>();
-  // Unread, the buffer is left empty and finds nothing.
-  if (CaptureInto(window, whole, CaptureArea::kWholeWindow, CaptureRender::kRenderFirst,
-                  *capture->buffer) == CaptureOutcome::kNone)
+  // Unread, the view is left empty and finds nothing.
+  if (CaptureForSearch(window, whole, CaptureArea::kWholeWindow, CaptureRender::kRenderFirst,
+                       capture->capture) == CaptureOutcome::kNone)
     return nullptr;
   return capture;
 }

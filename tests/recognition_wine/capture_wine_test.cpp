@@ -385,6 +385,15 @@ TEST(CaptureWindow, ConcurrentCapturesEachGetTheWholeImage) {
 // ---- CaptureInto --------------------------------------------------------------
 
 // CaptureInto into `buffer` as it is; ok when the buffer was read into.
+// A view's words, row after row, as a buffer of its own would hold them.
+std::vector<uint32_t> ViewWords(const PixelView& view) {
+  std::vector<uint32_t> words;
+  if (!view.consistent()) return words;
+  for (int32_t row = 0; row < view.height; ++row)
+    for (int32_t column = 0; column < view.width; ++column) words.push_back(view.at(column, row));
+  return words;
+}
+
 Shot Into(HWND window, SearchRegion& region, CaptureArea area, CaptureRender render,
           PixelBuffer& buffer) {
   Shot shot;
@@ -482,7 +491,63 @@ TEST(CaptureInto, GivesWhatCaptureWindowAndReadGive) {
     EXPECT_EQ(shot.pixels.width, expected.pixels.width);
     EXPECT_EQ(shot.pixels.height, expected.pixels.height);
     EXPECT_TRUE(shot.pixels.pixels == expected.pixels.pixels);
+
+    // The search's capture: the same words, in place or copied.
+    CaptureView view;
+    region = c.region;
+    ASSERT_EQ(CaptureForSearch(c.window, region, c.area, kRender, view), CaptureOutcome::kRead);
+    EXPECT_EQ(region.x, reference.x);
+    EXPECT_EQ(region.y, reference.y);
+    EXPECT_EQ(region.width, reference.width);
+    EXPECT_EQ(region.height, reference.height);
+    EXPECT_EQ(ViewWords(view.View()), expected.pixels.pixels);
+    EXPECT_EQ(view.View().width, expected.pixels.width);
   }
+}
+
+// A capture lent in place holds the kept image until it is released: a
+// capture meanwhile (of another size, as a step thread's may be) gets an
+// image of its own and its own words, and the lent view keeps its frame.
+TEST(CaptureForSearch, ALentImageIsNobodyElsesUntilItIsReleased) {
+  PatternWindow target, other;
+  ASSERT_TRUE(target.Start(kNoBorder, 40, 520, 200, 120));
+  ASSERT_TRUE(other.Start(kNoBorder, 300, 520, 150, 90));
+  CaptureView held;
+  SearchRegion region{10, 20, 100, 50};
+  ASSERT_EQ(CaptureForSearch(target.hwnd(), region, kClient, kRender, held),
+            CaptureOutcome::kRead);
+  PixelBuffer heldWords;
+  heldWords.width = 100;
+  heldWords.height = 50;
+  heldWords.pixels = ViewWords(held.View());
+  ASSERT_EQ(PatternMismatch(heldWords, 10, 20, 100, 50), "");
+  EXPECT_GT(held.View().stride, 100) << "not read in place";
+  EXPECT_EQ(KeptCaptureImage().bitmap, nullptr) << "the lent image is still kept for others";
+
+  for (int i = 0; i < 3; ++i) {
+    CaptureView meanwhile;
+    SearchRegion whole{0, 0, 0, 0};
+    ASSERT_EQ(CaptureForSearch(other.hwnd(), whole, kClient, kRender, meanwhile),
+              CaptureOutcome::kRead);
+    PixelBuffer words;
+    words.width = 150;
+    words.height = 90;
+    words.pixels = ViewWords(meanwhile.View());
+    EXPECT_EQ(PatternMismatch(words, 0, 0, 150, 90), "");
+  }
+  EXPECT_EQ(ViewWords(held.View()), heldWords.pixels) << "the lent frame changed";
+  const KeptImageInfo kept = KeptCaptureImage();
+  EXPECT_EQ(kept.width, 150) << "the second image was not kept";
+  held.Release();
+  EXPECT_FALSE(held.View().consistent());
+  EXPECT_EQ(KeptCaptureImage().bitmap, kept.bitmap) << "two images are kept";
+  EXPECT_EQ(GetObjectType(kept.bitmap), DWORD(OBJ_BITMAP));
+
+  // A capture that gives nothing leaves the view empty.
+  SearchRegion gone{1, 1, 50, 50};
+  EXPECT_EQ(CaptureForSearch(reinterpret_cast<HWND>(0x7FFF0), gone, kClient, kRender, held),
+            CaptureOutcome::kNone);
+  EXPECT_FALSE(held.View().consistent());
 }
 
 // The kept image and a kept buffer carry nothing of an earlier frame: a
@@ -556,7 +621,8 @@ TEST(CaptureInto, KeepsOneImageWhileTheWindowSizeHolds) {
 }
 
 // Step threads capture two windows of different sizes at once, so the kept
-// image changes size under them: each capture still reads its own window.
+// image changes size under them (or is lent to a search meanwhile): each
+// capture still reads its own window.
 TEST(CaptureInto, ConcurrentCapturesOfTwoSizesEachReadTheirOwnWindow) {
   PatternWindow small, large;
   ASSERT_TRUE(small.Start(kNoBorder, 640, 200, 120, 80));
@@ -564,14 +630,25 @@ TEST(CaptureInto, ConcurrentCapturesOfTwoSizesEachReadTheirOwnWindow) {
   struct Worker {
     HWND window;
     int width, height;
+    bool inPlace;
     int failures = 0;
     static DWORD WINAPI Run(void* param) {
       auto* w = static_cast<Worker*>(param);
       PixelBuffer buffer;
+      CaptureView view;
       for (int i = 0; i < 60; ++i) {
         SearchRegion region = i % 2 ? SearchRegion{1, 1, w->width, w->height}
                                     : SearchRegion{5, 4, w->width / 2, w->height / 2};
-        const Shot shot = Into(w->window, region, kClient, kRender, buffer);
+        Shot shot;
+        if (w->inPlace) {
+          shot.ok = CaptureForSearch(w->window, region, kClient, kRender, view) ==
+                    CaptureOutcome::kRead;
+          shot.pixels.width = view.View().width;
+          shot.pixels.height = view.View().height;
+          shot.pixels.pixels = ViewWords(view.View());
+        } else {
+          shot = Into(w->window, region, kClient, kRender, buffer);
+        }
         const int dx = i % 2 ? 0 : 5, dy = i % 2 ? 0 : 4;
         if (!shot.ok || shot.pixels.width != region.width ||
             !PatternMismatch(shot.pixels, dx, dy, region.width, region.height).empty())
@@ -580,8 +657,8 @@ TEST(CaptureInto, ConcurrentCapturesOfTwoSizesEachReadTheirOwnWindow) {
       return 0;
     }
   };
-  std::vector<Worker> workers = {{small.hwnd(), 120, 80}, {large.hwnd(), 180, 110},
-                                 {small.hwnd(), 120, 80}, {large.hwnd(), 180, 110}};
+  std::vector<Worker> workers = {{small.hwnd(), 120, 80, false}, {large.hwnd(), 180, 110, false},
+                                 {small.hwnd(), 120, 80, true}, {large.hwnd(), 180, 110, true}};
   std::vector<HANDLE> threads;
   for (auto& w : workers) threads.push_back(CreateThread(nullptr, 0, Worker::Run, &w, 0, nullptr));
   ASSERT_EQ(WaitForMultipleObjects(DWORD(threads.size()), threads.data(), TRUE, 120000),
