@@ -71,7 +71,9 @@ constexpr UINT kTrayReportCommand = 1;
 void ShowTrayMenu(HWND owner) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
-  AppendMenuW(menu, MF_STRING, kTrayReportCommand, Widen(kTrayReportItem).c_str());
+  // Greyed until today's page exists: no run today yet.
+  AppendMenuW(menu, MF_STRING | (TodayReportExists() ? 0 : MF_GRAYED), kTrayReportCommand,
+              Widen(kTrayReportItem).c_str());
   POINT cursor = {};
   GetCursorPos(&cursor);
   // Without this the menu stays open when the user clicks elsewhere.

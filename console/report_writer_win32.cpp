@@ -71,10 +71,15 @@ void KeepUnderCap(const std::wstring& folder) {
 std::wstring ReportFolderPath() { return ExeFolder() + Widen(kReportFolder); }
 
 std::wstring TodayReportPath() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  const int32_t date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-  return ReportFolderPath() + L"\\" + Widen(ReportFileName(date));
+  return ReportFolderPath() + L"\\" + Widen(ReportFileName(DateKey(CurrentLocalTime())));
+}
+
+bool TodayReportExists() {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(TodayReportPath().c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
 }
 
 ReportWriter::ReportWriter(DayJournal& journal, Runtime& runtime, ConsoleAccess& console,

@@ -18,9 +18,11 @@
 
 namespace lumo {
 
-// The folder beside the executable, and today's page in it.
+// The folder beside the executable, and today's page in it (by the clock
+// the log lines read).
 std::wstring ReportFolderPath();
 std::wstring TodayReportPath();
+bool TodayReportExists();
 
 class ReportWriter {
  public:
