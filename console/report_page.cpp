@@ -194,7 +194,7 @@ void Row(std::string& out, int row, const std::string& name) {
 void Spans(std::string& out, int row, const std::vector<Span>& spans, const char* cssClass,
            const char* tip) {
   for (const Span& s : spans) {
-    const double width = std::max(X(s.second) - X(s.first), 1.0);
+    const double width = std::max(X(s.second) - X(s.first), 2.0);
     out += Format("<rect x=\"%.1f\" y=\"%.0f\" width=\"%.1f\" height=\"%.0f\" class=\"",
                   X(s.first), row * kRowHeight + 3.0, width, kRowHeight - 6.0) +
            cssClass + "\"><title>" + tip + " " + Clock(s.first) + "–" + Clock(s.second) +
@@ -207,6 +207,11 @@ std::string TaskName(const DaySummary& day, int task) {
              ? day.tasks[static_cast<size_t>(task)].name
              : std::string("-");
 }
+
+// Internet Explorer before version 10 reads these conditional comments and
+// skips the drawings, whose texts it would show loose; the tables follow.
+const char* const kSkipInOldIe = "<!--[if !IE]><!-->";
+const char* const kSkipInOldIeEnd = "<!--<![endif]-->\n";
 
 void Timeline(std::string& out, const DaySummary& day) {
   const int rows = static_cast<int>(day.tasks.size()) + 4;
@@ -328,8 +333,10 @@ std::string BuildReportPage(const DaySummary& day, const std::vector<ResourceSam
          std::to_string(day.captchas.size()) + "</td><td>" + std::to_string(day.fights.size()) +
          "</td><td>" + std::to_string(day.windowLost.size()) + "</td></tr>\n</table>\n";
 
-  out += "<h2>时间线</h2>\n";
+  out += "<h2>时间线</h2>\n<!--[if IE]><p>这个浏览器画不出时间线，请看下面的表格。</p><![endif]-->\n";
+  out += kSkipInOldIe;
   Timeline(out, day);
+  out += kSkipInOldIeEnd;
 
   out += "<h2>各任务</h2>\n<table id=\"tasks\"><tr><th class=\"l\">任务</th><th>进入次数</th>"
          "<th>步骤调用</th><th>放弃</th><th>运行时间</th></tr>\n";
@@ -363,7 +370,9 @@ std::string BuildReportPage(const DaySummary& day, const std::vector<ResourceSam
   SpanTable(out, "游戏窗口丢失", day.windowLost);
 
   out += "<h2>辅助自身的CPU与内存</h2>\n";
+  out += kSkipInOldIe;
   ResourcePlot(out, samples);
+  out += kSkipInOldIeEnd;
   out += "<table id=\"resources\"><tr><th>时间</th><th>CPU</th><th>内存</th></tr>\n";
   for (const ResourceSample& s : samples)
     out += "<tr><td>" + Clock(s.second) + "</td><td>" + Format("%.1f%%", s.cpuPercent) +

@@ -123,7 +123,9 @@ TEST(ReportDay, ThePageHoldsTheTablesAndLinksAndFetchesNothing) {
            "<td>01:40:00</td><td class=\"l\">征收</td><td class=\"l\">gold_mine_missed</td>"
            "<td class=\"l\">-</td>",
            "<td>01:20:00</td><td>2.0%</td><td>21.0 MB</td>",
-           "<svg",
+           // Old Internet Explorers skip the drawings and keep the tables.
+           "<!--[if !IE]><!--><svg",
+           "</svg>\n<!--<![endif]-->",
        }) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
   }
