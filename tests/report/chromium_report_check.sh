@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The report page as a real browser shows it: headless Chromium loads the
-# page that the report end-to-end test left (its DOM holds the title, the
-# tables and the timeline, and Chromium logs no failed load or script error
-# for it) and renders it to a picture that is not blank.
+# The report page as a real browser shows it: the page fetches nothing and
+# every picture and log it links to lies where the link says; headless
+# Chromium loads the page that the report end-to-end test left (its DOM holds
+# the title, the tables and the timeline, and Chromium logs no failed load or
+# console message for it) and renders it to a picture that is not blank.
 #
 #   chromium_report_check.sh PAGE PICTURE DOCS_PICTURE
 #
@@ -14,11 +15,25 @@ if [[ -n ${LUMO_REPORT_DOCS:-} ]]; then docs=$3; fi
 fail() { echo "report check failed: $*" >&2; exit 1; }
 [[ -s $page ]] || fail "no page at $page (the report end-to-end test writes it)"
 
+# Self-contained: no script, no style or font from elsewhere, no address of
+# another machine, and each link resolves beside the page.
+for part in '<script' 'url(' '@import' '<link' '<img'; do
+  if grep -qiF -- "$part" "$page"; then fail "the page has $part"; fi
+done
+dir=$(dirname "$page")
+while read -r link; do
+  [[ -n $link ]] || continue
+  case $link in
+    *:*|//*) fail "the page links to $link, on another machine" ;;
+  esac
+  [[ -e $dir/$link ]] || fail "the page links to $link, which is not there"
+done < <(grep -oE '(href|src)="[^"]*"' "$page" | sed -E 's/^[^"]*"//; s/"$//' | sort -u)
+
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
 flags=(--headless --no-sandbox --disable-gpu --disable-quic --no-first-run
        --disable-background-networking --disable-component-update --disable-sync
-       --hide-scrollbars --window-size=1200,900)
+       --hide-scrollbars --window-size=1200,1300)
 
 dom=$(timeout 300 chromium "${flags[@]}" --user-data-dir="$profile/dom" --enable-logging=stderr \
         --v=0 --dump-dom "file://$page" 2>"$profile/dom.log") ||

@@ -1,7 +1,7 @@
 // The report page written by the real assistant: a short run on the city
 // scenario without the friend button, so that the friends task gives up with
 // a snapshot; at stop the log names the page, which holds the tasks' table
-// and links the give-up's picture. The page and that picture are copied to
+// and links the give-up's picture. The page and that snapshot are copied to
 // LUMO_REPORT_OUT (a folder of the build tree) for the Chromium check that
 // runs after this test. A second run with a file where the reports folder
 // should be costs one log line and nothing else.
@@ -112,8 +112,10 @@ TEST(ReportE2E, AShortRunWritesTheDaysPageWithItsGiveUp) {
   CreateDirectoryW((out + L"\\reports").c_str(), nullptr);
   CreateDirectoryW((out + L"\\snapshots").c_str(), nullptr);
   ASSERT_TRUE(CopyFileW(page.c_str(), (out + L"\\reports\\report.html").c_str(), FALSE));
-  ASSERT_TRUE(CopyFileW((run.folder() + L"\\snapshots\\" + snapshot).c_str(),
-                        (out + L"\\snapshots\\" + snapshot).c_str(), FALSE));
+  const std::wstring stem = snapshot.substr(0, snapshot.size() - 4);
+  for (const wchar_t* extension : {L".png", L".txt"})
+    ASSERT_TRUE(CopyFileW((run.folder() + L"\\snapshots\\" + stem + extension).c_str(),
+                          (out + L"\\snapshots\\" + stem + extension).c_str(), FALSE));
 }
 
 TEST(ReportE2E, AnUnwritableReportsFolderCostsOneLinePerRun) {
