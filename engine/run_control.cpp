@@ -129,7 +129,15 @@ void TaskEngine::HandOver(int fromPosition, uint32_t run) {
   Task& task = *chain_[static_cast<size_t>(position)];
   const ChainRow& row = task.row();
   const bool ticked = options_.TaskTicked(position);
-  if (journal_ != nullptr) journal_->Record(JournalKind::kEntered, position, ticked);
+  if (journal_ != nullptr) {
+    auto thisRun = [this, run] { return Running() && run_.load(std::memory_order_relaxed) == run; };
+    // A stop between this dispatcher's last look at the run and the entry
+    // may have been journaled first: the entry must not outlive it.
+    if (thisRun()) {
+      journal_->Record(JournalKind::kEntered, position, ticked);
+      if (!thisRun()) journal_->Record(JournalKind::kRunStopped);
+    }
+  }
   if (ticked) {
     task.step.store(row.entryChecked, std::memory_order_relaxed);
     StartDispatcher(position, run);
