@@ -32,8 +32,8 @@ void DayJournal::RecordAt(const LocalTime& time, JournalKind kind, int task, boo
 
 void DayJournal::Push(const JournalEvent& event) {
   if (events_.size() >= kMaxEvents) {
-    // Days before the latest one go first, then the oldest quarter.
-    const int32_t latest = events_.back().date;
+    // Days before the new event's go first, then the oldest quarter.
+    const int32_t latest = event.date;
     auto keep = std::find_if(events_.begin(), events_.end(),
                              [latest](const JournalEvent& e) { return e.date >= latest; });
     if (keep == events_.begin()) keep += static_cast<std::ptrdiff_t>(kMaxEvents / 4);

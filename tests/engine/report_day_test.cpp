@@ -146,6 +146,36 @@ TEST(ReportDay, FileNamesTheStopLineAndTheOldestPagesGoFirst) {
             (std::vector<std::string>{"20261101.html", "20261102.html", "20261214.html"}));
 }
 
+// The journal's memory stays bounded over days: days before the latest go
+// first, then the oldest quarter of a day that alone fills it; step calls
+// are counted per day.
+TEST(ReportDay, TheJournalKeepsABoundedNumberOfEvents) {
+  VirtualRuntime runtime(LocalTime{2026, 12, 13, 23, 0, 0});
+  DayJournal journal(runtime);
+  const size_t cap = DayJournal::kMaxEvents;
+  for (size_t i = 0; i < cap; ++i)
+    journal.RecordAt(LocalTime{2026, 12, 13, 23, 0, 0}, JournalKind::kEntered, 0, true, "");
+  journal.RecordAt(LocalTime{2026, 12, 14, 0, 0, 1}, JournalKind::kEntered, 1, true, "");
+  std::vector<JournalEvent> events = journal.Events();
+  ASSERT_EQ(events.size(), 1u) << "the day before goes when the journal is full";
+  EXPECT_EQ(events[0].date, kDay);
+  for (size_t i = 1; i < cap + 10; ++i)
+    journal.RecordAt(LocalTime{2026, 12, 14, 1, 0, 0}, JournalKind::kGiveUp, 1, false, "x");
+  events = journal.Events();
+  EXPECT_LE(events.size(), cap);
+  EXPECT_GE(events.size(), cap - cap / 4);
+  EXPECT_EQ(events.back().kind, JournalKind::kGiveUp);
+
+  journal.CountStep(2);
+  runtime.RunFor(3600 * 1000);  // past midnight
+  journal.CountStep(2);
+  journal.CountStep(2);
+  journal.CountStep(kJournalTasks);  // no such task: not counted
+  EXPECT_EQ(journal.Steps(kEve).calls[2], 1);
+  EXPECT_EQ(journal.Steps(kDay).calls[2], 2);
+  EXPECT_EQ(journal.Steps(20261215).calls[2], 0);
+}
+
 struct NoSignals : AlarmSignals {
   void StartFlashing() override {}
   void StopFlashing() override {}
