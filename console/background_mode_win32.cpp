@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "console/report_writer_win32.h"
 #include "platform/debug_report_win32.h"
 #include "platform/host_window_win32.h"
 #include "platform/text_conversion_win32.h"
@@ -16,6 +17,7 @@ const char* const kForegroundCaption = "后台/F8";
 const char* const kBackgroundCaption = "前台/F8";
 const char* const kTrayTip = "单击打开Oriel辅助";
 const char* const kTrayBalloonTitle = "Oriel辅助正在后台运行";
+const char* const kTrayReportItem = "打开今日报告";
 
 namespace {
 
@@ -23,7 +25,7 @@ namespace {
 struct TrayState {
   HWND owner = nullptr;
   TrayClickAction clickAction = nullptr;
-  HMENU trayMenu = nullptr;  // the console gives none
+  HMENU trayMenu = nullptr;  // built at each right click
   WNDPROC previousWindowProc = nullptr;
   UINT reAddMessage = 0;
   NOTIFYICONDATAW trayIconData = {};
@@ -61,6 +63,27 @@ void CentreOnScreen(HWND window) {
   SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+constexpr UINT kTrayReportCommand = 1;
+
+// The icon's menu: today's report page in the default browser.
+void ShowTrayMenu(HWND owner) {
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return;
+  // Greyed until today's page exists: no run today yet.
+  AppendMenuW(menu, MF_STRING | (TodayReportExists() ? 0 : MF_GRAYED), kTrayReportCommand,
+              Widen(kTrayReportItem).c_str());
+  POINT cursor = {};
+  GetCursorPos(&cursor);
+  // Without this the menu stays open when the user clicks elsewhere.
+  SetForegroundWindow(owner);
+  const UINT chosen = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                          cursor.x, cursor.y, 0, owner, nullptr));
+  PostMessageW(owner, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+  if (chosen == kTrayReportCommand)
+    ShellExecuteW(nullptr, L"open", TodayReportPath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace
@@ -125,8 +148,8 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   const WNDPROC previous = tray.previousWindowProc;
   if (message == kTrayCallbackMessage) {
     if (l == WM_LBUTTONDOWN && tray.clickAction) tray.clickAction();
-    // WM_RBUTTONDOWN would pop up the tray menu; the console has none.
-    // Moves and double clicks do nothing.
+    // A right click opens the icon's menu; moves and double clicks do nothing.
+    if (l == WM_RBUTTONUP) ShowTrayMenu(window);
   } else if (tray.reAddMessage != 0 && message == tray.reAddMessage) {
     ShowAtIconFlags();
   } else if (message == WM_DESTROY) {

@@ -1,6 +1,7 @@
 // Background mode: the console hides behind a notification-area icon and,
 // when "是否后台浏览器" is checked, the host browser moves off the right edge of
-// the screen and leaves the taskbar. A left click on the icon brings both back.
+// the screen and leaves the taskbar. A left click on the icon brings both back;
+// its right-click menu opens today's report page.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +18,8 @@ extern const char* const kForegroundCaption;     // "后台/F8"
 extern const char* const kBackgroundCaption;     // "前台/F8"
 extern const char* const kTrayTip;               // "单击打开Oriel辅助"
 extern const char* const kTrayBalloonTitle;      // "Oriel辅助正在后台运行"
+// The icon's menu item that opens today's report page.
+extern const char* const kTrayReportItem;        // "打开今日报告"
 constexpr UINT kTrayCallbackMessage = 2000;
 constexpr UINT kTrayIconId = 1;
 

@@ -5,6 +5,7 @@
 #include "console/background_mode_win32.h"
 #include "console/captcha_alarm_win32.h"
 #include "console/console_options.h"
+#include "console/report_writer_win32.h"
 #include "console/screen_saver_lock_win32.h"
 #include "console/snapshot_camera_win32.h"
 #include "engine/step_meter_win32.h"
@@ -131,12 +132,35 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   auto* camera =
       new WindowSnapshotCamera(GameWindowOf(variant), console.Control("列表框1"), console);
   context->snapshots = new GiveUpSnapshots(*camera, runtime);
-  context->alarm = new CaptchaAlarm(*new ConsoleAlarmSignals(console.window()));
+  auto* alarm = new CaptchaAlarm(*new ConsoleAlarmSignals(console.window()));
+  context->alarm = alarm;
+  // The day's journal and its report page.
+  auto* journal = new DayJournal(runtime);
+  context->journal = journal;
+  alarm->SetJournal(journal);
+  wiring.engine->SetJournal(journal);
+  std::vector<std::string> taskNames;
+  // The boxes' captions up to a hint after an arrow ("科技列队1→请选择...").
+  for (const TaskBox& box : kTaskBoxes) {
+    const std::string caption = box.caption;
+    taskNames.push_back(caption.substr(0, caption.find("→")));
+  }
+  auto* report = new ReportWriter(*journal, runtime, console, std::move(taskNames));
   auto* routines = new Routines(*context, *wiring.engine);
   // A broken chain is a build's mistake: the start button then shows it
   // instead of running, and the debug output names every problem.
   for (const std::string& problem : PlugRoutines(*wiring.engine, *routines))
     ReportOnce("task chain: " + problem);
+  RunHandlers& handlers = wiring.engine->handlers();
+  handlers.run_started = [report, started = handlers.run_started] {
+    if (started) started();
+    report->RunStarted();
+  };
+  handlers.run_stopped = [report, &console, stopped = handlers.run_stopped] {
+    if (stopped) stopped();
+    report->RunStopped();
+    console.AppendClockLine(ReportStopMessage(DateKey(runtime.LocalNow())));
+  };
   // Only when a test program asks for per-task CPU figures.
   static StepMeter* const meter = StepMeterFromEnvironment();
   wiring.engine->SetStepMeter(meter);

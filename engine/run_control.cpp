@@ -37,6 +37,7 @@ void TaskEngine::start_stop() {
     services_.EnableGameWindow(true);
     running_.store(false, std::memory_order_relaxed);
     console_.ShowRunState(false);
+    if (journal_ != nullptr) journal_->Record(JournalKind::kRunStopped);
     if (handlers_.run_stopped) handlers_.run_stopped();
     console_.AppendClockLine("]挂机停止");
     return;
@@ -58,7 +59,9 @@ void TaskEngine::start_stop() {
   console_.SetTimerPeriod(ConsoleTimer::BossClock, kScheduleTimerMs);
 
   const ChainRow& first = chain_.front()->row();
-  if (options_.TaskTicked(0)) {
+  const bool firstTicked = options_.TaskTicked(0);
+  if (journal_ != nullptr) journal_->Record(JournalKind::kEntered, 0, firstTicked);
+  if (firstTicked) {
     chain_.front()->step.store(first.entryChecked, std::memory_order_relaxed);
     StartDispatcher(0, run);
     console_.AppendClockLine(kChainStartLine);
@@ -87,7 +90,10 @@ void TaskEngine::StepDispatcher(int position, uint32_t run) {
     FollowGameWindow();
     // One reading decides the whole cycle.
     const TaskStep step = task.step.load(std::memory_order_relaxed);
-    if (const StepRoutine* routine = task.Routine(step)) StartWork(position, *routine);
+    if (const StepRoutine* routine = task.Routine(step)) {
+      if (journal_ != nullptr) journal_->CountStep(position);
+      StartWork(position, *routine);
+    }
     if (step == row.end) {
       HandOver(position, run);
       return;
@@ -98,6 +104,9 @@ void TaskEngine::StepDispatcher(int position, uint32_t run) {
 
 void TaskEngine::FollowGameWindow() {
   if (!services_.GameWindowGone()) {
+    if (journal_ != nullptr && windowLost_.load(std::memory_order_relaxed) &&
+        services_.GameWindowKnown() && windowLost_.exchange(false, std::memory_order_relaxed))
+      journal_->Record(JournalKind::kWindowFound);
     if (options_.LockGameWindow() && !services_.GameWindowLocked()) services_.EnableGameWindow(false);
     return;
   }
@@ -110,6 +119,8 @@ void TaskEngine::FollowGameWindow() {
   // starts the search.
   if (!lastResearchMs_.compare_exchange_strong(last, now, std::memory_order_relaxed)) return;
   console_.AppendClockLine(kGameWindowGoneLine);
+  if (journal_ != nullptr && !windowLost_.exchange(true, std::memory_order_relaxed))
+    journal_->Record(JournalKind::kWindowLost);
   services_.StartGameWindowSearch();
 }
 
@@ -117,7 +128,17 @@ void TaskEngine::HandOver(int fromPosition, uint32_t run) {
   const int position = (fromPosition + 1) % static_cast<int>(chain_.size());
   Task& task = *chain_[static_cast<size_t>(position)];
   const ChainRow& row = task.row();
-  if (options_.TaskTicked(position)) {
+  const bool ticked = options_.TaskTicked(position);
+  if (journal_ != nullptr) {
+    auto thisRun = [this, run] { return Running() && run_.load(std::memory_order_relaxed) == run; };
+    // A stop between this dispatcher's last look at the run and the entry
+    // may have been journaled first: the entry must not outlive it.
+    if (thisRun()) {
+      journal_->Record(JournalKind::kEntered, position, ticked);
+      if (!thisRun()) journal_->Record(JournalKind::kRunStopped);
+    }
+  }
+  if (ticked) {
     task.step.store(row.entryChecked, std::memory_order_relaxed);
     StartDispatcher(position, run);
     if (row.armsReturnTimer) console_.SetTimerPeriod(ConsoleTimer::ReturnToCity, kReturnTimerMs);
@@ -155,10 +176,12 @@ void TaskEngine::OnTimerTick(ConsoleTimer timer) {
 }
 
 void TaskEngine::ParkTasks() {
+  if (journal_ != nullptr) journal_->Record(JournalKind::kParked);
   for (Task* task : chain_) task->step.store(task->row().parked, std::memory_order_relaxed);
 }
 
 void TaskEngine::ReleaseTasks() {
+  if (journal_ != nullptr) journal_->Record(JournalKind::kReleased);
   for (Task* task : chain_) task->step.store(task->row().release, std::memory_order_relaxed);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/console_access.h"
+#include "engine/day_journal.h"
 #include "engine/run_options.h"
 #include "engine/runtime.h"
 #include "engine/step_meter.h"
@@ -98,6 +99,10 @@ class TaskEngine final : public ChainControl {
   // Counts every step call and timer tick from now on; null stops counting.
   // Set before the first start.
   void SetStepMeter(StepMeter* meter) { meter_ = meter; }
+  // Records entries, hand-overs, stops, step calls, park and release and the
+  // game window lost and found from now on; null records nothing. Set before
+  // the first start.
+  void SetJournal(DayJournal* journal) { journal_ = journal; }
 
   // The run state, which the start button shows.
   bool Running() const override { return running_.load(std::memory_order_relaxed); }
@@ -128,6 +133,9 @@ class TaskEngine final : public ChainControl {
   RunHandlers handlers_;
   std::atomic<bool> running_{false};
   StepMeter* meter_ = nullptr;
+  DayJournal* journal_ = nullptr;
+  // Whether the journal has the game window lost and not yet found again.
+  std::atomic<bool> windowLost_{false};
   // Counts starts. A dispatcher of an earlier run ends at its next cycle even
   // if the user has started again within that period, so one run never has
   // two chains.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <string>
 
+#include "engine/day_journal.h"
 #include "engine/log_lines.h"
 
 namespace lumo {
@@ -39,8 +40,12 @@ class CaptchaAlarm {
   // A tick saw no captcha (or the alarm option is off): a raised alarm is
   // lowered.
   void NotSeen();
+  // Each raise and lowering goes into the day's journal from now on; null
+  // records nothing. Set before the first run.
+  void SetJournal(DayJournal* journal) { journal_ = journal; }
 
  private:
+  DayJournal* journal_ = nullptr;
   AlarmSignals& signals_;
   // Side-cycle ticks overlap; one of them raises, one lowers.
   std::atomic<bool> raised_{false};

@@ -4,7 +4,14 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/day_journal.h"
+#include "routines/arena.h"
+#include "routines/bounty_hall.h"
+#include "routines/friends_daily.h"
+#include "routines/gold_mine.h"
+#include "routines/maze.h"
 #include "routines/routine_context.h"
+#include "routines/routine_wiring.h"
 
 namespace lumo {
 
@@ -25,6 +32,16 @@ const char* const kSnapshotFolder = "snapshots";
 const char* const kSnapshotFailedLine = "]截图保存失败：snapshots文件夹无法写入";
 
 const char* GiveUpKey(GiveUp kind) { return kGiveUpKeys[static_cast<int>(kind)]; }
+
+int GiveUpTask(GiveUp kind) {
+  static const ChainRow* const kRows[kGiveUpKinds] = {
+      &ArenaTask::kRow,  &BountyTask::kRow, &BountyTask::kRow, &FriendsTask::kRow,
+      &MazeTask::kRow,   &GoldTask::kRow,   &FieldTask::kRow,  &FieldTask::kRow,
+  };
+  const std::vector<const ChainRow*> rows = ChainRows();
+  const auto at = std::find(rows.begin(), rows.end(), kRows[static_cast<int>(kind)]);
+  return at == rows.end() ? -1 : static_cast<int>(at - rows.begin());
+}
 
 std::string SnapshotName(const LocalTime& time, GiveUp kind) {
   char prefix[32];
@@ -63,18 +80,24 @@ GiveUpSnapshots::GiveUpSnapshots(SnapshotCamera& camera, Runtime& runtime)
   for (std::atomic<int64_t>& last : last_) last.store(kNever, std::memory_order_relaxed);
 }
 
-bool GiveUpSnapshots::Take(GiveUp kind) {
+bool GiveUpSnapshots::Take(GiveUp kind) { return Take(kind, runtime_.LocalNow()); }
+
+bool GiveUpSnapshots::Take(GiveUp kind, const LocalTime& time) {
   std::atomic<int64_t>& slot = last_[static_cast<int>(kind)];
   const int64_t now = runtime_.NowMs();
   int64_t last = slot.load(std::memory_order_relaxed);
   if (last != kNever && now - last < kSnapshotIntervalMs) return false;
   if (!slot.compare_exchange_strong(last, now, std::memory_order_relaxed)) return false;
-  camera_.Take(SnapshotName(runtime_.LocalNow(), kind));
+  camera_.Take(SnapshotName(time, kind));
   return true;
 }
 
 void SnapshotGiveUp(RoutineContext& context, GiveUp kind) {
-  if (context.snapshots != nullptr) context.snapshots->Take(kind);
+  const LocalTime now = context.runtime.LocalNow();
+  const bool pictured = context.snapshots != nullptr && context.snapshots->Take(kind, now);
+  if (context.journal != nullptr)
+    context.journal->RecordAt(now, JournalKind::kGiveUp, GiveUpTask(kind), pictured,
+                              GiveUpKey(kind));
 }
 
 }  // namespace lumo

@@ -34,6 +34,8 @@ constexpr int kGiveUpKinds = 8;
 
 // The kind's key in file names, e.g. "arena_watchdog".
 const char* GiveUpKey(GiveUp kind);
+// The chain position of the task whose routine gives up so.
+int GiveUpTask(GiveUp kind);
 
 // At most one picture per kind this often.
 constexpr int64_t kSnapshotIntervalMs = 10 * 60 * 1000;
@@ -78,6 +80,8 @@ class GiveUpSnapshots {
   // Takes a picture for `kind` unless that kind took one in the last
   // kSnapshotIntervalMs; whether it did.
   bool Take(GiveUp kind);
+  // The same, the picture named after `time`.
+  bool Take(GiveUp kind, const LocalTime& time);
 
  private:
   static constexpr int64_t kNever = INT64_MIN;
@@ -88,7 +92,8 @@ class GiveUpSnapshots {
   std::atomic<int64_t> last_[kGiveUpKinds];
 };
 
-// The routines' hook at a give-up point: does nothing without snapshots.
+// The routines' hook at a give-up point: a picture when there are snapshots,
+// and the give-up in the day's journal when there is one.
 void SnapshotGiveUp(RoutineContext& context, GiveUp kind);
 
 }  // namespace lumo

@@ -18,6 +18,7 @@
 namespace lumo {
 
 class CaptchaAlarm;
+class DayJournal;
 class GiveUpSnapshots;
 
 struct RoutineContext {
@@ -30,6 +31,8 @@ struct RoutineContext {
   GiveUpSnapshots* snapshots = nullptr;
   // The captcha alarm's flash and balloon; the beep only when null.
   CaptchaAlarm* alarm = nullptr;
+  // The day's journal for the report page: the give-ups; none when null.
+  DayJournal* journal = nullptr;
 };
 
 // Colour references of the game's texts.

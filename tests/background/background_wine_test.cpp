@@ -1,16 +1,19 @@
 // Background mode on both consoles, with and without moving the host browser:
 // the console hidden behind the icon and back on a left click, the host
 // browser off the screen's right edge and owned by the desktop, then at
-// (1, 1) and free again, the window procedure replaced and restored.
+// (1, 1) and free again, the window procedure replaced and restored; the
+// icon's right-click menu with today's report.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "console/background_mode_win32.h"
 #include "console/console_win32.h"
+#include "console/report_writer_win32.h"
 #include "platform/host_window_win32.h"
 #include "tests/support/standin_process.h"
 
@@ -169,6 +172,44 @@ TEST_P(BackgroundTest, WithoutHostTheConsoleStillGoesToTheTray) {
     EXPECT_FALSE(IconPresent(window));
   }
   EXPECT_TRUE(SameRect(before, RectOf(standIn.host())));
+}
+
+// A right click (its button's release) opens the icon's menu: one item,
+// today's report, greyed while there is no page of today. Escape closes it
+// and the console stays in the tray.
+TEST_P(BackgroundTest, RightClickOpensTheMenuWithTodaysReport) {
+  HWND window = console->window();
+  EnterBackground(*console);
+  std::wstring text;
+  UINT state = 0;
+  int items = -1;
+  std::thread watcher([&] {
+    HWND menuWindow = nullptr;
+    WaitUntil(
+        [&] {
+          menuWindow = FindWindowW(L"#32768", nullptr);
+          return menuWindow != nullptr && IsWindowVisible(menuWindow);
+        },
+        30000);
+    if (menuWindow == nullptr) return;
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    items = GetMenuItemCount(menu);
+    wchar_t buffer[64] = {};
+    GetMenuStringW(menu, 0, buffer, 64, MF_BYPOSITION);
+    text = buffer;
+    state = GetMenuState(menu, 0, MF_BYPOSITION);
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  // Returns once the menu has closed.
+  Click(WM_RBUTTONUP);
+  watcher.join();
+  EXPECT_EQ(items, 1);
+  EXPECT_EQ(text, L"打开今日报告");
+  EXPECT_EQ((state & MF_GRAYED) != 0, !TodayReportExists());
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(IconPresent(window));
+  Click(WM_LBUTTONDOWN);
+  EXPECT_TRUE(IsWindowVisible(window));
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, BackgroundTest,

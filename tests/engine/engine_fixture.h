@@ -81,8 +81,8 @@ class RealChain {
 
 class EngineFixture {
  public:
-  EngineFixture()
-      : runtime(std::make_unique<VirtualRuntime>()),
+  explicit EngineFixture(LocalTime start = LocalTime{2026, 1, 1, 8, 0, 0})
+      : runtime(std::make_unique<VirtualRuntime>(start)),
         console(*runtime),
         options(console),
         engine(console, options, *runtime, services) {

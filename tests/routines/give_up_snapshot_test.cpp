@@ -1,13 +1,16 @@
 // Pictures of the give-ups: the names, the cap of the folder, one picture
 // per kind per ten minutes, and every give-up point taking exactly one
-// picture in the call that gives up.
+// picture in the call that gives up, and the day's journal getting each
+// give-up with its task and the picture's name.
 #include "routines/give_up_snapshot.h"
 
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/day_journal.h"
 #include "routine_fixture.h"
 #include "routines/arena.h"
 #include "routines/bounty_hall.h"
@@ -89,9 +92,13 @@ TEST(SnapshotFiles, TheLogsLastLines) {
 
 class GiveUpSnapshotTest : public RoutineFixture {
  protected:
-  GiveUpSnapshotTest() : snapshots(camera, *runtime) { context.snapshots = &snapshots; }
+  GiveUpSnapshotTest() : snapshots(camera, *runtime), journal(*runtime) {
+    context.snapshots = &snapshots;
+    context.journal = &journal;
+  }
   RecordingCamera camera;
   lumo::GiveUpSnapshots snapshots;
+  lumo::DayJournal journal;
 };
 
 TEST_F(GiveUpSnapshotTest, OnePicturePerKindPerTenMinutes) {
@@ -151,6 +158,19 @@ TEST_F(GiveUpSnapshotTest, EveryGiveUpPointTakesOnePictureInTheCallThatGivesUp) 
     const std::vector<std::string> names = camera.Names();
     ASSERT_EQ(names.size(), before + 1);
     EXPECT_EQ(names.back().substr(16), key);
+    // The journal has it for the page: its task, its key, and the time the
+    // picture is named after.
+    const std::vector<lumo::JournalEvent> events = journal.Events();
+    ASSERT_FALSE(events.empty());
+    const lumo::JournalEvent& e = events.back();
+    EXPECT_EQ(e.kind, lumo::JournalKind::kGiveUp);
+    EXPECT_EQ(e.task, c.task);
+    EXPECT_EQ(std::string(e.label), key);
+    EXPECT_TRUE(e.ticked) << "with a picture";
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%08d-%02d%02d%02d-", e.date, e.second / 3600,
+                  e.second / 60 % 60, e.second % 60);
+    EXPECT_EQ(names.back().substr(0, 16), stamp);
   }
 }
 
