@@ -3,6 +3,7 @@
 #include <psapi.h>
 
 #include "engine/detached_thread_win32.h"
+#include "platform/files_win32.h"
 #include "platform/text_conversion_win32.h"
 
 namespace lumo {
@@ -11,15 +12,6 @@ namespace {
 
 // The writer wakes this often to see whether a write is due.
 constexpr DWORD kPollMs = 250;
-
-std::wstring ExeFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  const DWORD n = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
-  path.resize(n < path.size() ? n : 0);
-  const size_t slash = path.find_last_of(L"\\/");
-  path.resize(slash == std::wstring::npos ? 0 : slash + 1);
-  return path;
-}
 
 // psapi's GetProcessMemoryInfo, looked up at run time: Windows XP has it
 // only in psapi.dll, later systems also as K32GetProcessMemoryInfo.
@@ -68,7 +60,7 @@ void KeepUnderCap(const std::wstring& folder) {
 
 }  // namespace
 
-std::wstring ReportFolderPath() { return ExeFolder() + Widen(kReportFolder); }
+std::wstring ReportFolderPath() { return ExecutableFolder() + Widen(kReportFolder); }
 
 std::wstring TodayReportPath() {
   return ReportFolderPath() + L"\\" + Widen(ReportFileName(DateKey(CurrentLocalTime())));
