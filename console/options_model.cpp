@@ -155,6 +155,11 @@ std::vector<std::string> CheckOptionBindings() {
     if (!seen.insert(b.control).second)
       problems.push_back(std::string("two options share the control ") + b.control);
   }
+  // A task box of the layout that no task claims shows no caption.
+  for (const ControlDef& def : ConsoleControls()) {
+    if (def.kind == ControlKind::CheckBox && *def.text == '\0')
+      problems.push_back(std::string("the layout's task box ") + def.name + " is no task's");
+  }
   const std::vector<TaskEntry>& table = TaskTable();
   for (size_t i = 0; i < table.size(); ++i) {
     const ControlDef* def = FindControlDef(table[i].checkBox);
