@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "routines/task_table.h"
+
 namespace lumo {
 
 namespace {
@@ -18,6 +20,12 @@ constexpr ControlDef C(const char* name, K kind, int page, ControlRect xp, const
   return ControlDef{name, kind, page, xp, win7, text, win7Text, checked, group, items};
 }
 
+// A task's check box: its caption is the task table's (ConsoleControls fills
+// it in).
+constexpr ControlDef T(const char* name, int page, ControlRect xp, bool checked = false) {
+  return C(name, K::CheckBox, page, xp, nullptr, checked);
+}
+
 constexpr const char* kTechItems =
     "黄金生产|兵种生命|兵种物攻|兵种物防|兵种魔攻|兵种魔防|物攻加成|魔攻加成|物防加成|魔防加成|"
     "生命加成|带兵加成";
@@ -31,13 +39,13 @@ constexpr ControlDef kControls[] = {
     C("后台按钮", K::Button, kWindowLevel, {424, 3, 64, 16}, "后台/F8", false, {428, 3, 64, 16}),
 
     // 日常
-    C("选择框2", K::CheckBox, kPageDaily, {8, 40, 80, 24}, "升级建筑"),
+    T("选择框2", kPageDaily, {8, 40, 80, 24}),
     C("选择框17", K::CheckBox, kPageDaily, {88, 40, 80, 24}, "完成任务", true),
-    C("选择框16", K::CheckBox, kPageDaily, {168, 39, 80, 24}, "接受好友", true),
-    C("选择框6", K::CheckBox, kPageDaily, {248, 40, 80, 24}, "征收"),
-    C("选择框5", K::CheckBox, kPageDaily, {328, 40, 80, 24}, "竞技"),
-    C("选择框35", K::CheckBox, kPageDaily, {408, 40, 80, 24}, "招兵"),
-    C("选择框3", K::CheckBox, kPageDaily, {8, 72, 80, 24}, "野外挂战魂"),
+    T("选择框16", kPageDaily, {168, 39, 80, 24}, true),
+    T("选择框6", kPageDaily, {248, 40, 80, 24}),
+    T("选择框5", kPageDaily, {328, 40, 80, 24}),
+    T("选择框35", kPageDaily, {408, 40, 80, 24}),
+    T("选择框3", kPageDaily, {8, 72, 80, 24}),
     C("分组框17", K::GroupBox, kPageDaily, {88, 59, 168, 41}, ""),
     C("单选框3", K::Radio, kPageDaily, {8, 14, 80, 24}, "打宝箱", false, kSame, nullptr, "分组框17"),
     C("单选框4", K::Radio, kPageDaily, {80, 14, 72, 24}, "不打宝箱", false, kSame, nullptr, "分组框17"),
@@ -45,24 +53,24 @@ constexpr ControlDef kControls[] = {
     C("标签1", K::Label, kPageDaily, {312, 72, 32, 24}, ""),
     C("标签39", K::Label, kPageDaily, {347, 72, 64, 24}, "回城时间："),
     C("组合框7", K::Combo, kPageDaily, {412, 72, 64, 20}, "", false, kSame, nullptr, nullptr, "15分钟|半小时|1小时"),
-    C("选择框4", K::CheckBox, kPageDaily, {8, 113, 72, 24}, "悬赏任务"),
+    T("选择框4", kPageDaily, {8, 113, 72, 24}),
     C("分组框18", K::GroupBox, kPageDaily, {87, 104, 169, 40}, ""),
     C("单选框13", K::Radio, kPageDaily, {8, 10, 80, 24}, "做紫色", false, kSame, nullptr, "分组框18"),
     C("单选框14", K::Radio, kPageDaily, {72, 10, 80, 24}, "做任何颜色", false, kSame, nullptr, "分组框18"),
-    C("选择框7", K::CheckBox, kPageDaily, {8, 152, 80, 24}, "农场"),
+    T("选择框7", kPageDaily, {8, 152, 80, 24}),
     C("组合框8", K::Combo, kPageDaily, {88, 154, 100, 20}, "", false, kSame, nullptr, nullptr, "种钱|种战魂|种光晶|种经验"),
     C("标签34", K::Label, kPageDaily, {256, 152, 208, 24}, "请确保农场的仓库里有足够多的种子哦"),
-    C("选择框13", K::CheckBox, kPageDaily, {8, 185, 72, 24}, "地下迷宫"),
+    T("选择框13", kPageDaily, {8, 185, 72, 24}),
     C("单选框7", K::Radio, kPageDaily, {80, 185, 96, 24}, "使用迷宫钥匙"),
     C("单选框8", K::Radio, kPageDaily, {176, 185, 56, 24}, "不使用", true),
     C("选择框33", K::CheckBox, kPageDaily, {232, 185, 96, 24}, "是否重置迷宫", true),
     C("选择框39", K::CheckBox, kPageDaily, {328, 185, 96, 24}, "限制扫荡到：", true),
     C("编辑框13", K::Edit, kPageDaily, {424, 185, 40, 20}, "12"),
     C("标签40", K::Label, kPageDaily, {472, 184, 16, 24}, "层"),
-    C("选择框20", K::CheckBox, kPageDaily, {8, 216, 80, 24}, "野外金矿"),
+    T("选择框20", kPageDaily, {8, 216, 80, 24}),
 
     // 科技: five queues of one shape, a row each.
-    C("选择框8", K::CheckBox, kPageTech, {9, 36, 184, 24}, kTechCaption),
+    T("选择框8", kPageTech, {9, 36, 184, 24}),
     C("组合框2", K::Combo, kPageTech, {201, 36, 80, 20}, "", false, kSame, nullptr, nullptr, kTechItems),
     C("标签19", K::Label, kPageTech, {289, 36, 48, 24}, "连续升级"),
     C("编辑框11", K::Edit, kPageTech, {345, 36, 48, 20}, ""),
@@ -159,7 +167,24 @@ std::string ConsoleTitle(ConsoleVariant variant) {
 }
 
 const std::vector<ControlDef>& ConsoleControls() {
-  static const std::vector<ControlDef> controls(std::begin(kControls), std::end(kControls));
+  static const std::vector<ControlDef> controls = [] {
+    // The tasks' captions, kept for the program's life.
+    static std::vector<std::string> captions;
+    const std::vector<TaskEntry>& table = TaskTable();
+    captions.reserve(table.size());
+    std::vector<ControlDef> all(std::begin(kControls), std::end(kControls));
+    for (ControlDef& def : all) {
+      if (def.text != nullptr) continue;
+      def.text = "";  // a task box the table does not know: CheckOptionBindings names it
+      for (const TaskEntry& task : table) {
+        if (std::string(task.checkBox) == def.name) {
+          captions.push_back(TaskCaption(task));
+          def.text = captions.back().c_str();
+        }
+      }
+    }
+    return all;
+  }();
   return controls;
 }
 

@@ -248,7 +248,8 @@ void ConsoleWindow::CreateControls() {
     previous = def.kind;
     previousGroup = def.group;
   }
-  mirror_.Watch(controls_.data(), controls_.size());
+  mirror_.Watch(controls_.data(), controls_.size(), options_);
+  options_.SetView(this);
   // The window-level controls sit on the tab control's header row.
   for (size_t i = 0; i < all.size(); ++i) {
     if (all[i].page == kWindowLevel) {
@@ -316,9 +317,22 @@ std::string ConsoleWindow::NormalTitle() { return ConsoleTitle(variant_); }
 
 bool ConsoleWindow::IsOpen() { return !closed_.load(std::memory_order_relaxed); }
 
+bool ConsoleWindow::OnUiThread() const {
+  return GetCurrentThreadId() == GetWindowThreadProcessId(window_, nullptr);
+}
+
+// A control read from another thread answers from the options model (a
+// control without an option as an unchecked one without a selection); on
+// the user-interface thread the control itself answers.
 bool ConsoleWindow::IsChecked(const std::string& control) {
-  int index = KnownControlIndex(control);
-  return index >= 0 && mirror_.IsChecked(static_cast<size_t>(index));
+  const int slot = OptionSlotOf(control);
+  if (!OnUiThread()) {
+    if (slot >= 0) return options_.Value(slot).checked;
+    KnownControlIndex(control);  // a misspelt name is reported
+    return false;
+  }
+  HWND c = Control(control);
+  return c != nullptr && SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void ConsoleWindow::ShowRunState(bool running) {
@@ -326,14 +340,35 @@ void ConsoleWindow::ShowRunState(bool running) {
 }
 
 int ConsoleWindow::ComboIndex(const std::string& control) {
-  int index = KnownControlIndex(control);
-  return index >= 0 ? mirror_.ComboIndex(static_cast<size_t>(index)) : -1;
+  const int slot = OptionSlotOf(control);
+  if (!OnUiThread()) {
+    if (slot >= 0) return options_.Value(slot).index;
+    KnownControlIndex(control);
+    return 0;
+  }
+  HWND c = Control(control);
+  return c != nullptr ? static_cast<int>(SendMessageW(c, CB_GETCURSEL, 0, 0)) : -1;
 }
 
+// Any control's text read from another thread (a caption, a label, an
+// edit's text) answers from the mirror's copy.
 std::string ConsoleWindow::Text(const std::string& control) {
-  int index = KnownControlIndex(control);
-  return index >= 0 ? mirror_.Text(static_cast<size_t>(index)) : std::string();
+  const int index = KnownControlIndex(control);
+  if (index < 0) return std::string();
+  if (!OnUiThread()) return mirror_.Text(static_cast<size_t>(index));
+  HWND c = controls_.size() > static_cast<size_t>(index) ? controls_[static_cast<size_t>(index)] : nullptr;
+  if (c == nullptr) return std::string();
+  const int length = static_cast<int>(SendMessageW(c, WM_GETTEXTLENGTH, 0, 0));
+  std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+  const int n = static_cast<int>(SendMessageW(c, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                                              reinterpret_cast<LPARAM>(&text[0])));
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return Narrow(text);
 }
+
+void ConsoleWindow::ShowOption(int slot, const OptionValue& value) { mirror_.Show(slot, value); }
+
+void ConsoleWindow::ShowLabel(const char* label, const std::string& text) { SetText(label, text); }
 
 void ConsoleWindow::SetText(const std::string& control, const std::string& text) {
   if (HWND c = Control(control)) {

@@ -12,6 +12,7 @@
 #include "console/control_access.h"
 #include "engine/console_access.h"
 #include "console/control_mirror_win32.h"
+#include "console/options_model.h"
 #include "recognition/catalogue_win32.h"
 
 namespace lumo {
@@ -22,7 +23,7 @@ namespace lumo {
 using TimerWork = void (*)();
 void SetTimerWork(ConsoleTimer timer, TimerWork work);
 
-class ConsoleWindow final : public ConsoleAccess, public ControlAccess {
+class ConsoleWindow final : public ConsoleAccess, public ControlAccess, public OptionsView {
  public:
   // Creates and shows the console of the variant and runs its creation
   // sequence: the follow timer at 200 ms, a game window search in its own
@@ -32,9 +33,13 @@ class ConsoleWindow final : public ConsoleAccess, public ControlAccess {
   static ConsoleWindow* Current();
 
   HWND window() const { return window_; }
+  // The player's choices, kept in step with the controls; any thread.
+  OptionsModel& options() { return options_; }
   // The variant's templates, built when the window is created.
   const TemplateSet& templates() const { return templates_; }
   ConsoleVariant variant() const { return variant_; }
+  // Control access by name is for the console's own handlers and tests;
+  // the engine and the routines read the options model.
   // The control of that name in the layout. A name the layout does not have
   // is a programming error: it answers null (reads as unchecked, empty, no
   // selection; writes go nowhere) and is reported once in the debug output.
@@ -58,6 +63,8 @@ class ConsoleWindow final : public ConsoleAccess, public ControlAccess {
   void AppendDateTimeLine(const std::string& message, int selection = kSelectNewest) override;
   void SetLogSelection(int index) override;
   void SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) override;
+  void ShowOption(int slot, const OptionValue& value) override;
+  void ShowLabel(const char* label, const std::string& text) override;
 
  private:
   explicit ConsoleWindow(ConsoleVariant variant) : variant_(variant) {}
@@ -65,6 +72,7 @@ class ConsoleWindow final : public ConsoleAccess, public ControlAccess {
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
   void CreateControls();
   void FollowHost();
+  bool OnUiThread() const;
 
   ConsoleVariant variant_;
   TemplateSet templates_;
@@ -74,7 +82,9 @@ class ConsoleWindow final : public ConsoleAccess, public ControlAccess {
   HWND balloon_ = nullptr;
   HFONT font_ = nullptr;
   std::vector<HWND> controls_;  // one per layout control, in the layout's order
-  // What worker threads read of the controls, without a message each.
+  // The options, which worker threads read without a message each, and what
+  // keeps them in step with the controls.
+  OptionsModel options_;
   ControlMirror mirror_;
 };
 

@@ -1,8 +1,8 @@
 // The console's controls by their control names ("选择框19", "组合框7",
-// "编辑框14", "单选框6", "标签25", "按钮1"), from any thread. Only the
-// console's own floor reads and writes controls by name: the options that
-// the engine and the routines read are mapped from them here (console/
-// console_options.h), as are the settings file's keys.
+// "编辑框14", "单选框6", "标签25", "按钮1"), from any thread, for the
+// console's own handlers and for tests. The engine and the routines read the
+// options model instead (console/options_model.h), which binds each option
+// to its control once.
 #pragma once
 
 #include <string>

@@ -17,6 +17,7 @@
 #include "routines/farm.h"
 #include "routines/game_win32.h"
 #include "routines/routine_wiring.h"
+#include "routines/task_table.h"
 #include "routines/speaker_win32.h"
 
 namespace lumo {
@@ -33,6 +34,12 @@ struct Wiring {
 Wiring wiring;
 std::atomic<TaskEngine*> currentEngine{nullptr};
 
+// The farm task's box, whose click shows a hint.
+const char* FarmCheckBox() {
+  static const char* const box = TaskTable().at(static_cast<size_t>(TaskPosition(FarmTask::kRow))).checkBox;
+  return box;
+}
+
 void Tick(ConsoleTimer timer) {
   if (TaskEngine* engine = currentEngine.load(std::memory_order_relaxed)) engine->OnTimerTick(timer);
 }
@@ -48,12 +55,12 @@ LRESULT CALLBACK WiredConsoleProc(HWND window, UINT message, WPARAM w, LPARAM l)
         ToggleScreenSaverBlock(*console, *console);
       } else if (from == console->Control(kBackgroundButton)) {
         EnterBackground(*console);
-      } else if (from == console->Control(kFarmCheckBox)) {
+      } else if (from == console->Control(FarmCheckBox())) {
         // The box has already toggled: the hint comes with the tick only.
         POINT cursor = {};
         GetCursorPos(&cursor);
         BalloonHint hint;
-        if (farm_hint(console->IsChecked(kFarmCheckBox), cursor.x, cursor.y, hint))
+        if (farm_hint(console->IsChecked(FarmCheckBox()), cursor.x, cursor.y, hint))
           console->ShowBalloonTip(hint.text, hint.x, hint.y);
       }
     } else if (message == WM_HOTKEY && w == kBackgroundHotKeyId) {
@@ -111,12 +118,12 @@ void ConsoleRunServices::ShowMessageBox(const std::string& text) {
   ::lumo::ShowMessageBox(text, MB_OK);
 }
 
-void ConsoleRunServices::SaveSettings() { ::lumo::SaveSettings(console_, settingsPath_); }
+void ConsoleRunServices::SaveSettings() { ::lumo::SaveSettings(console_.options(), settingsPath_); }
 
 void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   static ThreadRuntime runtime;
   auto* services = new ConsoleRunServices(console, settingsPath);
-  auto* options = new ConsoleOptions(console);
+  OptionsModel* options = &console.options();
   wiring.console = &console;
   wiring.engine = new TaskEngine(console, *options, runtime, *services);
 
@@ -140,17 +147,14 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   alarm->SetJournal(journal);
   wiring.engine->SetJournal(journal);
   std::vector<std::string> taskNames;
-  // The boxes' captions up to a hint after an arrow ("科技列队1→请选择...").
-  for (const TaskBox& box : kTaskBoxes) {
-    const std::string caption = box.caption;
-    taskNames.push_back(caption.substr(0, caption.find("→")));
-  }
+  for (const TaskEntry& task : TaskTable()) taskNames.push_back(task.name);
   auto* report = new ReportWriter(*journal, runtime, console, std::move(taskNames));
   auto* routines = new Routines(*context, *wiring.engine);
   // A broken chain is a build's mistake: the start button then shows it
   // instead of running, and the debug output names every problem.
   for (const std::string& problem : PlugRoutines(*wiring.engine, *routines))
     ReportOnce("task chain: " + problem);
+  for (const std::string& problem : CheckOptionBindings()) ReportOnce("options: " + problem);
   RunHandlers& handlers = wiring.engine->handlers();
   handlers.run_started = [report, started = handlers.run_started] {
     if (started) started();
@@ -166,7 +170,7 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   wiring.engine->SetStepMeter(meter);
   currentEngine.store(wiring.engine, std::memory_order_relaxed);
 
-  LoadSettings(console, settingsPath);
+  LoadSettings(console.options(), settingsPath);
   RegisterBackgroundHotKey(console);
 
   SetTimerWork(ConsoleTimer::ReturnToCity, [] { Tick(ConsoleTimer::ReturnToCity); });

@@ -69,50 +69,15 @@ void ProfileFile::Write(const std::string& section, const std::string& key,
   }
 }
 
-void ConsoleSettingsTarget::SetChecked(const std::string& control, bool checked) {
-  HWND c = console_.Control(control);
-  if (!c) return;
-  const WPARAM state = checked ? BST_CHECKED : BST_UNCHECKED;
-  // Checking an automatic radio button unchecks the rest of its group (the
-  // common controls 6 button does so even for BM_SETCHECK), but every radio
-  // button keeps the state the file gives it, both of a pair included. So
-  // each one is set as a plain radio button and made automatic again.
-  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(c, GWL_STYLE));
-  if ((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
-    SendMessageW(c, BM_SETSTYLE, (style & ~BS_TYPEMASK) | BS_RADIOBUTTON, FALSE);
-    SendMessageW(c, BM_SETCHECK, state, 0);
-    SendMessageW(c, BM_SETSTYLE, style, TRUE);
-    return;
-  }
-  SendMessageW(c, BM_SETCHECK, state, 0);
-}
-
-int ConsoleSettingsTarget::ComboItemCount(const std::string& control) {
-  HWND c = console_.Control(control);
-  return c ? static_cast<int>(SendMessageW(c, CB_GETCOUNT, 0, 0)) : 0;
-}
-
-void ConsoleSettingsTarget::SetComboIndex(const std::string& control, int index) {
-  // -1 clears the selection.
-  if (HWND c = console_.Control(control)) {
-    SendMessageW(c, CB_SETCURSEL, static_cast<WPARAM>(index < 0 ? -1 : index), 0);
-  }
-}
-
-void ConsoleSettingsTarget::SetText(const std::string& control, const std::string& text) {
-  console_.SetText(control, text);
-}
-
-void SaveSettings(ConsoleWindow& console, const std::string& ansiPath) {
+void SaveSettings(OptionsModel& options, const std::string& ansiPath) {
   ProfileFile file(ansiPath);
-  SaveSettings(static_cast<ControlAccess&>(console), static_cast<ProfileWriter&>(file));
+  SaveSettings(options, static_cast<ProfileWriter&>(file));
 }
 
-bool LoadSettings(ConsoleWindow& console, const std::string& ansiPath) {
+bool LoadSettings(OptionsModel& options, const std::string& ansiPath) {
   ProfileFile file(ansiPath);
   if (!file.Exists()) return false;
-  ConsoleSettingsTarget target(console);
-  LoadSettings(static_cast<ProfileReader&>(file), static_cast<SettingsTarget&>(target));
+  LoadSettings(static_cast<ProfileReader&>(file), options);
   return true;
 }
 

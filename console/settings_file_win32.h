@@ -1,14 +1,13 @@
 // The settings file on Windows: "Lumo_or.ini" beside the executable, an
 // ordinary profile file in the system's ANSI code page, read and written only
 // through the system's profile functions. Which keys hold what, and how texts
-// become control states, is the portable half (console/settings_values.h).
+// become option values, is the portable half (console/settings_values.h).
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-#include "console/console_win32.h"
 #include "console/settings_values.h"
 
 namespace lumo {
@@ -34,23 +33,10 @@ class ProfileFile final : public ProfileReader, public ProfileWriter {
   std::string path_;
 };
 
-// Applies loaded settings to the console's controls with the controls' own
-// messages, so no click handler runs.
-class ConsoleSettingsTarget final : public SettingsTarget {
- public:
-  explicit ConsoleSettingsTarget(ConsoleWindow& console) : console_(console) {}
-  void SetChecked(const std::string& control, bool checked) override;
-  int ComboItemCount(const std::string& control) override;
-  void SetComboIndex(const std::string& control, int index) override;
-  void SetText(const std::string& control, const std::string& text) override;
-
- private:
-  ConsoleWindow& console_;
-};
-
-// Writes every persisted control of the console to the file.
-void SaveSettings(ConsoleWindow& console, const std::string& ansiPath = SettingsFilePath());
-// Reads the file into the console when the file exists; true when it did.
-bool LoadSettings(ConsoleWindow& console, const std::string& ansiPath = SettingsFilePath());
+// Writes every remembered option to the file.
+void SaveSettings(OptionsModel& options, const std::string& ansiPath = SettingsFilePath());
+// Reads the file into the options (the console shows them) when the file
+// exists; true when it did.
+bool LoadSettings(OptionsModel& options, const std::string& ansiPath = SettingsFilePath());
 
 }  // namespace lumo

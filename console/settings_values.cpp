@@ -3,14 +3,25 @@
 #include <algorithm>
 #include <climits>
 
+#include "console/console_layout.h"
+
 namespace lumo {
 
 namespace {
 
-std::vector<int> Range(int from, int to, std::vector<int> more = {}) {
+// The numbers of the remembered controls whose names begin with the prefix,
+// ascending.
+std::vector<int> RememberedNumbers(const char* controlPrefix) {
+  const std::string prefix = controlPrefix;
   std::vector<int> numbers;
-  for (int n = from; n <= to; ++n) numbers.push_back(n);
-  numbers.insert(numbers.end(), more.begin(), more.end());
+  for (const OptionBinding& b : OptionBindings()) {
+    const std::string control = b.control;
+    if (!b.remembered || control.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = control.substr(prefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    numbers.push_back(std::stoi(digits));
+  }
+  std::sort(numbers.begin(), numbers.end());
   return numbers;
 }
 
@@ -24,12 +35,16 @@ const SettingsSection* FindSection(SettingKind kind) {
 }  // namespace
 
 const std::vector<SettingsSection>& SettingsSections() {
-  static const std::vector<SettingsSection> sections = {
-      {SettingKind::CheckBox, "选择框配置文件", "Lumo选择框配置", "选择框", Range(1, 29, {33, 34, 35})},
-      {SettingKind::Combo, "组合框配置文件", "Lumo组合框文件", "组合框", Range(2, 8)},
-      {SettingKind::Edit, "编辑框配置文件", "Lumo配置文件", "编辑框", Range(7, 19)},
-      {SettingKind::Radio, "单选框配置文件", "Lumo单选框配置", "单选框", Range(3, 8, {13, 14})},
-  };
+  static const std::vector<SettingsSection> sections = [] {
+    std::vector<SettingsSection> all = {
+        {SettingKind::CheckBox, "选择框配置文件", "Lumo选择框配置", "选择框", {}},
+        {SettingKind::Combo, "组合框配置文件", "Lumo组合框文件", "组合框", {}},
+        {SettingKind::Edit, "编辑框配置文件", "Lumo配置文件", "编辑框", {}},
+        {SettingKind::Radio, "单选框配置文件", "Lumo单选框配置", "单选框", {}},
+    };
+    for (SettingsSection& s : all) s.numbers = RememberedNumbers(s.controlPrefix);
+    return all;
+  }();
   return sections;
 }
 
@@ -84,37 +99,43 @@ std::string DecodeEditText(const std::string& value) {
   return value.substr(0, cut);
 }
 
-void SaveSettings(ControlAccess& console, ProfileWriter& writer) {
+void SaveSettings(OptionsModel& options, ProfileWriter& writer) {
   for (const SettingsSection& s : SettingsSections()) {
     for (int n : s.numbers) {
-      const std::string control = SettingControl(s, n);
-      std::string value;
+      const OptionValue value = options.Value(OptionSlotOf(SettingControl(s, n)));
+      std::string text;
       switch (s.kind) {
         case SettingKind::CheckBox:
-        case SettingKind::Radio: value = EncodeCheck(console.IsChecked(control)); break;
-        case SettingKind::Combo: value = EncodeComboIndex(console.ComboIndex(control)); break;
-        case SettingKind::Edit: value = EncodeEditText(console.Text(control)); break;
+        case SettingKind::Radio: text = EncodeCheck(value.checked); break;
+        case SettingKind::Combo: text = EncodeComboIndex(value.index); break;
+        case SettingKind::Edit: text = EncodeEditText(value.text); break;
       }
-      writer.Write(s.section, SettingKey(s, n), value);
+      writer.Write(s.section, SettingKey(s, n), text);
     }
   }
 }
 
-void LoadSettings(ProfileReader& reader, SettingsTarget& target) {
+void LoadSettings(ProfileReader& reader, OptionsModel& options) {
   for (SettingKind kind :
        {SettingKind::Combo, SettingKind::CheckBox, SettingKind::Edit, SettingKind::Radio}) {
     const SettingsSection& s = *FindSection(kind);
     for (int n : s.numbers) {
       const std::string control = SettingControl(s, n);
-      const std::string value = reader.Read(s.section, SettingKey(s, n));
+      const int slot = OptionSlotOf(control);
+      const std::string text = reader.Read(s.section, SettingKey(s, n));
+      OptionValue value = options.Value(slot);
       switch (kind) {
         case SettingKind::CheckBox:
-        case SettingKind::Radio: target.SetChecked(control, DecodeCheck(value)); break;
-        case SettingKind::Combo:
-          target.SetComboIndex(control, DecodeComboIndex(value, target.ComboItemCount(control)));
+        case SettingKind::Radio: value.checked = DecodeCheck(text); break;
+        case SettingKind::Combo: {
+          const ControlDef* def = FindControlDef(control);
+          const int items = def != nullptr ? static_cast<int>(ComboItems(*def).size()) : 0;
+          value.index = DecodeComboIndex(text, items);
           break;
-        case SettingKind::Edit: target.SetText(control, DecodeEditText(value)); break;
+        }
+        case SettingKind::Edit: value.text = DecodeEditText(text); break;
       }
+      options.Set(slot, value);
     }
   }
 }

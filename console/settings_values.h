@@ -1,13 +1,14 @@
-// The settings file's portable half: which controls are remembered, under
-// which section and key, how each value is written as text and how text read
-// back (possibly hand-edited or damaged) becomes a control state. The Win32
-// layer only moves texts in and out of the profile file.
+// The settings file's portable half: which options are remembered (those
+// the options model binds as remembered), under which section and key, how
+// each value is written as text and how text read back (possibly hand-edited
+// or damaged) becomes an option's value. The Win32 layer only moves texts in
+// and out of the profile file.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "console/control_access.h"
+#include "console/options_model.h"
 
 namespace lumo {
 
@@ -18,7 +19,7 @@ struct SettingsSection {
   const char* section;        // "选择框配置文件", ...
   const char* keyPrefix;      // "Lumo选择框配置", ...; the key adds the control's number
   const char* controlPrefix;  // "选择框", ...; the control name adds the same number
-  std::vector<int> numbers;   // persisted controls, in writing order
+  std::vector<int> numbers;   // remembered controls, in writing order (ascending)
 };
 
 // The four sections in writing order.
@@ -63,21 +64,12 @@ class ProfileReader {
   virtual std::string Read(const std::string& section, const std::string& key) = 0;
 };
 
-// The control changes that loading makes; the console applies them without
-// firing click handlers.
-class SettingsTarget {
- public:
-  virtual ~SettingsTarget() = default;
-  virtual void SetChecked(const std::string& control, bool checked) = 0;
-  virtual int ComboItemCount(const std::string& control) = 0;
-  virtual void SetComboIndex(const std::string& control, int index) = 0;
-  virtual void SetText(const std::string& control, const std::string& text) = 0;
-};
-
-// Writes every persisted control, section by section in the table's order.
-void SaveSettings(ControlAccess& console, ProfileWriter& writer);
-// Reads every key back: combo boxes first, then check boxes, edits and radio
-// buttons.
-void LoadSettings(ProfileReader& reader, SettingsTarget& target);
+// Writes every remembered option, section by section, each section's
+// controls in ascending number.
+void SaveSettings(OptionsModel& options, ProfileWriter& writer);
+// Reads every key back into the model, which shows each value in its
+// control (without firing click handlers): combo boxes first, then check
+// boxes, edits and radio buttons.
+void LoadSettings(ProfileReader& reader, OptionsModel& options);
 
 }  // namespace lumo

@@ -5,13 +5,8 @@
 #include <cstdio>
 
 #include "engine/day_journal.h"
-#include "routines/arena.h"
-#include "routines/bounty_hall.h"
-#include "routines/friends_daily.h"
-#include "routines/gold_mine.h"
-#include "routines/maze.h"
 #include "routines/routine_context.h"
-#include "routines/routine_wiring.h"
+#include "routines/task_table.h"
 
 namespace lumo {
 
@@ -34,13 +29,13 @@ const char* const kSnapshotFailedLine = "]截图保存失败：snapshots文件�
 const char* GiveUpKey(GiveUp kind) { return kGiveUpKeys[static_cast<int>(kind)]; }
 
 int GiveUpTask(GiveUp kind) {
-  static const ChainRow* const kRows[kGiveUpKinds] = {
-      &ArenaTask::kRow,  &BountyTask::kRow, &BountyTask::kRow, &FriendsTask::kRow,
-      &MazeTask::kRow,   &GoldTask::kRow,   &FieldTask::kRow,  &FieldTask::kRow,
-  };
-  const std::vector<const ChainRow*> rows = ChainRows();
-  const auto at = std::find(rows.begin(), rows.end(), kRows[static_cast<int>(kind)]);
-  return at == rows.end() ? -1 : static_cast<int>(at - rows.begin());
+  const std::vector<TaskEntry>& table = TaskTable();
+  for (size_t i = 0; i < table.size(); ++i) {
+    for (GiveUp claimed : table[i].giveUps) {
+      if (claimed == kind) return static_cast<int>(i);
+    }
+  }
+  return -1;
 }
 
 std::string SnapshotName(const LocalTime& time, GiveUp kind) {

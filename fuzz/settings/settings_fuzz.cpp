@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_layout.h"
 #include "console/settings_values.h"
 
 namespace {
@@ -48,24 +49,22 @@ struct Reader : lumo::ProfileReader {
   }
 };
 
-struct Target : lumo::SettingsTarget {
-  int items = 0;
+// Every value loading shows must be one the console can take.
+struct Target : lumo::OptionsView {
   int calls = 0;
-  void SetChecked(const std::string& control, bool) override {
-    Require(lumo::IsPersistedControl(control));
+  void ShowOption(int slot, const lumo::OptionValue& value) override {
+    const lumo::OptionBinding& b = lumo::OptionBindings().at(static_cast<size_t>(slot));
+    Require(lumo::IsPersistedControl(b.control));
+    const lumo::ControlDef* def = lumo::FindControlDef(b.control);
+    Require(def != nullptr);
+    if (def->kind == lumo::ControlKind::Combo) {
+      const int items = static_cast<int>(lumo::ComboItems(*def).size());
+      Require(value.index >= -1 && value.index < items);
+    }
+    Require(value.text.size() < lumo::kSettingValueBuffer);
     ++calls;
   }
-  int ComboItemCount(const std::string&) override { return items; }
-  void SetComboIndex(const std::string& control, int index) override {
-    Require(lumo::IsPersistedControl(control));
-    Require(index >= -1 && index < (items > 0 ? items : 0));
-    ++calls;
-  }
-  void SetText(const std::string& control, const std::string& text) override {
-    Require(lumo::IsPersistedControl(control));
-    Require(text.size() < lumo::kSettingValueBuffer);
-    ++calls;
-  }
+  void ShowLabel(const char*, const std::string&) override {}
 };
 
 }  // namespace
@@ -98,8 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckEdit(value);
   }
   Target target;
-  target.items = items;
-  lumo::LoadSettings(reader, target);
+  lumo::OptionsModel options;
+  options.SetView(&target);
+  lumo::LoadSettings(reader, options);
   Require(target.calls == 32 + 7 + 13 + 8);
   return 0;
 }

@@ -22,13 +22,14 @@ bool Known(const std::string& control) {
 
 ConsoleModel::ConsoleModel(Runtime& runtime) : runtime_(runtime), title_(NormalTitle()) {
   for (const ControlDef& def : ConsoleControls()) {
-    switch (def.kind) {
-      case ControlKind::CheckBox:
-      case ControlKind::Radio: checked_[def.name] = def.checked; break;
-      case ControlKind::Combo: combo_[def.name] = ComboItems(def).empty() ? -1 : 0; break;
-      default: text_[def.name] = def.text ? def.text : ""; break;
+    if (OptionSlotOf(def.name) >= 0) continue;
+    if (def.kind == ControlKind::CheckBox || def.kind == ControlKind::Radio) {
+      checked_[def.name] = def.checked;
+    } else {
+      text_[def.name] = def.text ? def.text : "";
     }
   }
+  options_.SetView(this);
 }
 
 std::string ConsoleModel::Title() {
@@ -46,24 +47,34 @@ void ConsoleModel::ShowRunState(bool running) {
 
 bool ConsoleModel::IsChecked(const std::string& control) {
   if (!Known(control)) return false;
+  const int slot = OptionSlotOf(control);
+  if (slot >= 0) return options_.Value(slot).checked;
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = checked_.find(control);
   return it != checked_.end() && it->second;
 }
 int ConsoleModel::ComboIndex(const std::string& control) {
   if (!Known(control)) return -1;
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = combo_.find(control);
-  return it == combo_.end() ? -1 : it->second;
+  const int slot = OptionSlotOf(control);
+  return slot >= 0 ? options_.Value(slot).index : -1;
 }
 std::string ConsoleModel::Text(const std::string& control) {
   if (!Known(control)) return std::string();
+  const int slot = OptionSlotOf(control);
+  if (slot >= 0) return options_.Value(slot).text;
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = text_.find(control);
   return it == text_.end() ? std::string() : it->second;
 }
 void ConsoleModel::SetText(const std::string& control, const std::string& text) {
   if (!Known(control)) return;
+  const int slot = OptionSlotOf(control);
+  if (slot >= 0) {
+    OptionValue value = options_.Value(slot);
+    value.text = text;
+    options_.Set(slot, value);
+    return;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   text_[control] = text;
 }
@@ -104,17 +115,26 @@ void ConsoleModel::SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) {
 
 void ConsoleModel::SetChecked(const std::string& control, bool checked) {
   if (!Known(control)) return;
+  const int slot = OptionSlotOf(control);
+  if (slot >= 0) {
+    OptionValue value = options_.Value(slot);
+    value.checked = checked;
+    options_.Set(slot, value);
+    return;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   checked_[control] = checked;
 }
-int ConsoleModel::ComboItemCount(const std::string& control) {
-  if (!Known(control)) return 0;
-  return static_cast<int>(ComboItems(*FindControlDef(control)).size());
-}
 void ConsoleModel::SetComboIndex(const std::string& control, int index) {
   if (!Known(control)) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  combo_[control] = index;
+  const int slot = OptionSlotOf(control);
+  if (slot < 0) {
+    ADD_FAILURE() << "\"" << control << "\" holds no option";
+    return;
+  }
+  OptionValue value = options_.Value(slot);
+  value.index = index;
+  options_.Set(slot, value);
 }
 
 std::vector<LoggedLine> ConsoleModel::Lines() {

@@ -1,7 +1,9 @@
-// The console in memory, for engine tests: controls start from the layout's
-// defaults, log lines are kept with their virtual time, and the timers tick
-// on the test's virtual-time runtime. A control name the layout does not
-// have fails the running test instead of reading as unchecked or empty.
+// The console in memory, for engine tests: the options model the real
+// console holds (every option at the layout's default), the other controls'
+// texts, log lines kept with their virtual time, and timers that tick on the
+// test's virtual-time runtime. Tests set and read controls by name: a bound
+// control's value is its option's. A control name the layout does not have
+// fails the running test instead of reading as unchecked or empty.
 #pragma once
 
 #include <functional>
@@ -13,7 +15,7 @@
 #include "console/control_access.h"
 #include "engine/console_access.h"
 #include "engine/runtime.h"
-#include "console/settings_values.h"
+#include "console/options_model.h"
 
 namespace lumo {
 
@@ -23,7 +25,7 @@ struct LoggedLine {
   int selection;  // what the writer asked to select afterwards
 };
 
-class ConsoleModel : public ConsoleAccess, public ControlAccess, public SettingsTarget {
+class ConsoleModel : public ConsoleAccess, public ControlAccess, public OptionsView {
  public:
   explicit ConsoleModel(Runtime& runtime);
 
@@ -44,9 +46,13 @@ class ConsoleModel : public ConsoleAccess, public ControlAccess, public Settings
   void SetLogSelection(int index) override;
   void SetTimerPeriod(ConsoleTimer timer, unsigned milliseconds) override;
 
-  void SetChecked(const std::string& control, bool checked) override;
-  int ComboItemCount(const std::string& control) override;
-  void SetComboIndex(const std::string& control, int index) override;
+  // What the routines and run control read.
+  OptionsModel& options() { return options_; }
+  void ShowOption(int, const OptionValue&) override {}
+  void ShowLabel(const char* label, const std::string& text) override { SetText(label, text); }
+
+  void SetChecked(const std::string& control, bool checked);
+  void SetComboIndex(const std::string& control, int index);
 
   std::vector<LoggedLine> Lines();
   std::vector<std::string> LineTexts();
@@ -57,8 +63,8 @@ class ConsoleModel : public ConsoleAccess, public ControlAccess, public Settings
   Runtime& runtime_;
   std::mutex mutex_;
   std::string title_;
-  std::map<std::string, bool> checked_;
-  std::map<std::string, int> combo_;
+  OptionsModel options_;
+  std::map<std::string, bool> checked_;  // controls without an option
   std::map<std::string, std::string> text_;
   std::vector<LoggedLine> lines_;
   std::map<ConsoleTimer, unsigned> period_;

@@ -16,13 +16,12 @@ TEST(ConsoleModel, UnknownControlNameFailsTheTest) {
   EXPECT_NONFATAL_FAILURE(console.SetChecked("选择框99", true), "选择框99");
   EXPECT_NONFATAL_FAILURE(EXPECT_EQ(console.ComboIndex("组合框99"), -1), "组合框99");
   EXPECT_NONFATAL_FAILURE(console.SetComboIndex("组合框99", 1), "组合框99");
-  EXPECT_NONFATAL_FAILURE(EXPECT_EQ(console.ComboItemCount("组合框99"), 0), "组合框99");
   EXPECT_NONFATAL_FAILURE(console.SetText("编辑框99", "7"), "编辑框99");
   EXPECT_NONFATAL_FAILURE(EXPECT_EQ(console.Text("编辑框99"), ""), "编辑框99");
   // Known names answer their layout defaults without a failure.
   EXPECT_TRUE(console.IsChecked("选择框17"));
   EXPECT_EQ(console.Text("编辑框13"), "12");
-  EXPECT_EQ(console.ComboItemCount("组合框7"), 3);
+  EXPECT_EQ(console.ComboIndex("组合框7"), 0);
 }
 
 }  // namespace

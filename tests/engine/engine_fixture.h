@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/console_options.h"
+#include "console/options_model.h"
 #include "console_model.h"
 #include "engine/run_control.h"
 #include "engine/virtual_runtime.h"
@@ -59,7 +59,7 @@ class ScriptedTask : public Task {
 class RealChain {
  public:
   RealChain()
-      : runtime_(), console_(runtime_), options_(console_), game_(runtime_),
+      : runtime_(), console_(runtime_), options_(console_.options()), game_(runtime_),
         speaker_(), context_{game_, console_, options_, runtime_, speaker_},
         engine_(console_, options_, runtime_, services_), routines_(context_, engine_) {}
   TaskChain Chain() { return routines_.Chain(); }
@@ -70,7 +70,7 @@ class RealChain {
   };
   VirtualRuntime runtime_;
   ConsoleModel console_;
-  ConsoleOptions options_;
+  OptionsModel& options_;
   lumo_test::ScriptedGame game_;
   Mute speaker_;
   RoutineContext context_;
@@ -84,7 +84,7 @@ class EngineFixture {
   explicit EngineFixture(LocalTime start = LocalTime{2026, 1, 1, 8, 0, 0})
       : runtime(std::make_unique<VirtualRuntime>(start)),
         console(*runtime),
-        options(console),
+        options(console.options()),
         engine(console, options, *runtime, services) {
     RealChain real;
     for (Task* task : real.Chain()) tasks.push_back(std::make_unique<ScriptedTask>(*task));
@@ -99,7 +99,7 @@ class EngineFixture {
   }
 
   void CheckAllTasks(bool checked) {
-    for (const TaskBox& box : kTaskBoxes) console.SetChecked(box.checkBox, checked);
+    for (const TaskEntry& task : TaskTable()) console.SetChecked(task.checkBox, checked);
   }
   // The task at a position of the chain, and its step variable.
   Task& TaskAt(int position) { return *tasks[static_cast<size_t>(position)]; }
@@ -135,7 +135,7 @@ class EngineFixture {
 
   std::unique_ptr<VirtualRuntime> runtime;
   ConsoleModel console;
-  ConsoleOptions options;
+  OptionsModel& options;
   FakeServices services;
   TaskEngine engine;
   std::vector<std::unique_ptr<ScriptedTask>> tasks;

@@ -216,7 +216,7 @@ TEST(ReportDay, AWholeVirtualDayOfTheEngine) {
 
   const int taskCount = static_cast<int>(f.tasks.size());
   std::vector<std::string> names;
-  for (int i = 0; i < taskCount; ++i) names.push_back(kTaskBoxes[i].caption);
+  for (int i = 0; i < taskCount; ++i) names.push_back(TaskTable()[static_cast<size_t>(i)].name);
   const DaySummary day = SummarizeDay(kDay, 86400, journal.Events(), journal.Steps(kDay), names);
 
   std::vector<Span> all;

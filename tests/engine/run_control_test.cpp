@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -367,8 +368,10 @@ TEST_F(RunControl, ParkRunsOnlyDoNothingUntilReleaseHandsOn) {
   Advance(4'000);  // building steps 1 and 2 done
   EXPECT_EQ(StepOf(0).load(), 3);
   engine.ParkTasks();
-  const TaskStep parked[kChainTaskCount] = {8, 6, 10, 6, 5, 6, 23, 8, 9, 12, 16};
-  for (int task = 0; task < kChainTaskCount; ++task) EXPECT_EQ(StepOf(task).load(), parked[task]);
+  const TaskStep parked[] = {8, 6, 10, 6, 5, 6, 23, 8, 9, 12, 16};
+  ASSERT_EQ(std::size(parked), TaskTable().size());
+  for (int task = 0; task < static_cast<int>(std::size(parked)); ++task)
+    EXPECT_EQ(StepOf(task).load(), parked[task]);
 
   const size_t runsBefore = TotalRuns();
   const int64_t startedBefore = runtime->ThreadsStarted();
@@ -378,8 +381,9 @@ TEST_F(RunControl, ParkRunsOnlyDoNothingUntilReleaseHandsOn) {
   EXPECT_EQ(console.Lines().size(), 1u);
 
   engine.ReleaseTasks();
-  const TaskStep release[kChainTaskCount] = {7, 5, 9, 5, 3, 5, 20, 6, 8, 10, 14};
-  for (int task = 0; task < kChainTaskCount; ++task) EXPECT_EQ(StepOf(task).load(), release[task]);
+  const TaskStep release[] = {7, 5, 9, 5, 3, 5, 20, 6, 8, 10, 14};
+  for (int task = 0; task < static_cast<int>(std::size(release)); ++task)
+    EXPECT_EQ(StepOf(task).load(), release[task]);
   Advance(1'600);
   ASSERT_EQ(console.Lines().size(), 2u);
   EXPECT_EQ(console.Lines()[1].text, "[8:0]征收中");

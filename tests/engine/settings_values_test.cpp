@@ -106,7 +106,7 @@ TEST_F(SettingsFile, SaveWritesEveryPersistedControlInOrder) {
   console.SetText("编辑框14", "完成");
   console.SetChecked("单选框6", true);
   RecordingWriter writer;
-  SaveSettings(console, writer);
+  SaveSettings(console.options(), writer);
   ASSERT_EQ(writer.writes.size(), 32u + 7u + 13u + 8u);
   using W = std::tuple<std::string, std::string, std::string>;
   EXPECT_EQ(writer.writes[0], (W{"选择框配置文件", "Lumo选择框配置1", "1"}));
@@ -131,13 +131,13 @@ TEST_F(SettingsFile, SavedSettingsComeBackButUnpersistedControlsDoNot) {
   saved.SetText("编辑框13", "7");
   saved.SetText("编辑框20", "12");
   RecordingWriter writer;
-  SaveSettings(saved, writer);
+  SaveSettings(saved.options(), writer);
   MapReader reader;
   for (const auto& w : writer.writes)
     reader.values[{std::get<0>(w), std::get<1>(w)}] = std::get<2>(w);
 
   ConsoleModel loaded(runtime);
-  LoadSettings(reader, loaded);
+  LoadSettings(reader, loaded.options());
   for (const SettingsSection& s : SettingsSections()) {
     for (int n : s.numbers) {
       const std::string c = SettingControl(s, n);
@@ -159,7 +159,7 @@ TEST_F(SettingsFile, AHandWrittenFileWithOneKeyChecksEverythingElse) {
   reader.values[{"选择框配置文件", "Lumo选择框配置2"}] = "0";
   ConsoleModel console(runtime);
   console.SetComboIndex("组合框3", 5);
-  LoadSettings(reader, console);
+  LoadSettings(reader, console.options());
   for (const SettingsSection& s : SettingsSections()) {
     for (int n : s.numbers) {
       const std::string c = SettingControl(s, n);
@@ -174,26 +174,34 @@ TEST_F(SettingsFile, AHandWrittenFileWithOneKeyChecksEverythingElse) {
   EXPECT_FALSE(console.IsChecked("选择框30"));
 }
 
-TEST_F(SettingsFile, LoadReadsCombosFirstAndKeepsThemInTheirLists) {
-  struct Target : SettingsTarget {
-    std::vector<std::string> calls;
-    void SetChecked(const std::string& c, bool v) override { calls.push_back(c + "=" + (v ? "1" : "0")); }
-    int ComboItemCount(const std::string& c) override { return c == "组合框7" ? 0 : 3; }
-    void SetComboIndex(const std::string& c, int i) override { calls.push_back(c + "=" + std::to_string(i)); }
-    void SetText(const std::string& c, const std::string& t) override { calls.push_back(c + "=" + t); }
-  } target;
+TEST_F(SettingsFile, LoadShowsCombosFirstAndKeepsThemInTheirLists) {
+  // What the console is asked to show, in order.
+  struct Recorder : OptionsView {
+    std::vector<std::string> shown;
+    void ShowOption(int slot, const OptionValue& v) override {
+      const std::string c = OptionBindings()[static_cast<size_t>(slot)].control;
+      const char kind = c.compare(0, 9, "组合框") == 0 ? 'c' : c.compare(0, 9, "编辑框") == 0 ? 'e' : 'b';
+      shown.push_back(c + "=" +
+                      (kind == 'c' ? std::to_string(v.index) : kind == 'e' ? v.text : (v.checked ? "1" : "0")));
+    }
+    void ShowLabel(const char*, const std::string&) override {}
+  } recorder;
+  OptionsModel options;
+  options.SetView(&recorder);
   MapReader reader;
-  reader.values[{"组合框配置文件", "Lumo组合框文件2"}] = "99";
+  reader.values[{"组合框配置文件", "Lumo组合框文件2"}] = "99";  // 12 technologies
   reader.values[{"组合框配置文件", "Lumo组合框文件3"}] = "-1";
   reader.values[{"组合框配置文件", "Lumo组合框文件7"}] = "1";
-  LoadSettings(reader, target);
-  ASSERT_EQ(target.calls.size(), 60u);
-  EXPECT_EQ(target.calls[0], "组合框2=2");
-  EXPECT_EQ(target.calls[1], "组合框3=-1");
-  EXPECT_EQ(target.calls[5], "组合框7=-1");
-  EXPECT_EQ(target.calls[7], "选择框1=1");
-  EXPECT_EQ(target.calls[7 + 32], "编辑框7=");
-  EXPECT_EQ(target.calls[7 + 32 + 13], "单选框3=1");
+  LoadSettings(reader, options);
+  ASSERT_EQ(recorder.shown.size(), 60u);
+  EXPECT_EQ(recorder.shown[0], "组合框2=11");
+  EXPECT_EQ(recorder.shown[1], "组合框3=-1");
+  EXPECT_EQ(recorder.shown[5], "组合框7=1");
+  EXPECT_EQ(recorder.shown[7], "选择框1=1");
+  EXPECT_EQ(recorder.shown[7 + 32], "编辑框7=");
+  EXPECT_EQ(recorder.shown[7 + 32 + 13], "单选框3=1");
+  EXPECT_EQ(options.Index(Option::kTechChoice1), 11);
+  EXPECT_EQ(options.Index(Option::kReturnEvery), 1);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "engine/task.h"
 #include "engine_fixture.h"
+#include "routines/maze.h"
+#include "routines/task_table.h"
 
 namespace lumo {
 namespace {
@@ -16,10 +18,43 @@ TEST(TaskChain, TheRealChainIsSoundAndComplete) {
   const std::vector<const ChainRow*> rows = ChainRows();
   ASSERT_EQ(rows.size(), real.Chain().size());
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], &real.Chain()[i]->row()) << i;
-  // The console ticks each task with a box of its own.
-  std::set<std::string> boxes;
-  for (const TaskBox& box : kTaskBoxes) boxes.insert(box.checkBox);
-  EXPECT_EQ(boxes.size(), real.Chain().size());
+}
+
+// The task table is whole: every task has a unit, a box, a name, a loop name
+// of its own, and every give-up kind belongs to one task. A broken table is
+// named, problem by problem.
+TEST(TaskTable, IsWholeAndItsCheckFindsWhatIsMissingOrShared) {
+  const std::vector<TaskEntry>& table = TaskTable();
+  EXPECT_EQ(CheckTaskTable(table), std::vector<std::string>{});
+  for (size_t i = 0; i < table.size(); ++i)
+    EXPECT_EQ(TaskPosition(table[i].row), static_cast<int>(i)) << table[i].name;
+  EXPECT_EQ(GiveUpTask(GiveUp::kMazeLastClosing), TaskPosition(MazeTask::kRow));
+  EXPECT_EQ(GiveUpTask(GiveUp::kHuntAttackMissed), static_cast<int>(table.size()) - 1);
+
+  struct Case {
+    const char* what;
+    const char* expected;  // a part of the problem's sentence
+    void (*breakIt)(std::vector<TaskEntry>&);
+  };
+  const Case cases[] = {
+      {"no box", "has no check box", [](std::vector<TaskEntry>& t) { t[1].checkBox = ""; }},
+      {"shared box", "shares the check box", [](std::vector<TaskEntry>& t) { t[1].checkBox = t[0].checkBox; }},
+      {"no name", "has no name", [](std::vector<TaskEntry>& t) { t[2].name = ""; }},
+      {"shared name", "shares the name", [](std::vector<TaskEntry>& t) { t[3].name = t[2].name; }},
+      {"no unit", "builds no unit", [](std::vector<TaskEntry>& t) { t[4].make = nullptr; }},
+      {"give-up twice", "belongs to 2 tasks",
+       [](std::vector<TaskEntry>& t) { t[0].giveUps.push_back(GiveUp::kArenaWatchdog); }},
+      {"give-up of none", "belongs to 0 tasks", [](std::vector<TaskEntry>& t) { t[3].giveUps.clear(); }},
+      {"one task twice", "shares its chain row", [](std::vector<TaskEntry>& t) { t.push_back(t[0]); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<TaskEntry> broken = table;
+    c.breakIt(broken);
+    const std::vector<std::string> problems = CheckTaskTable(broken);
+    bool named = false;
+    for (const std::string& p : problems) named = named || p.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(named) << c.what << ": " << ::testing::PrintToString(problems);
+  }
 }
 
 // A task with a row of its own and routines on the given steps.

@@ -9,7 +9,7 @@ namespace {
 
 class ArenaTest : public RoutineFixture {
  protected:
-  void Fight() { Call([&] { routines->arena.arena_fight(); }); }
+  void Fight() { Call([&] { routines->Get<lumo::ArenaTask>().arena_fight(); }); }
 };
 
 TEST_F(ArenaTest, AChallengeOpensTheColosseumAndDragsOnce) {
@@ -21,9 +21,9 @@ TEST_F(ArenaTest, AChallengeOpensTheColosseumAndDragsOnce) {
       .Text("txt_queue_cooldown", 0xFFFFFF, 500, 400)
       .OnKey(lumo::kEsc, "city-done");
   game.AddScreen("city-done");
-  routines->arena.step = 1;
-  EXPECT_EQ(PlayTask(routines->arena), (std::vector<int32_t>{1, 2, 3, 3, 3, 3, 3}));
-  EXPECT_EQ(routines->arena.step, lumo::ArenaTask::kEnd);
+  routines->Get<lumo::ArenaTask>().step = 1;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::ArenaTask>()), (std::vector<int32_t>{1, 2, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().step, lumo::ArenaTask::kEnd);
   EXPECT_EQ(Messages(), std::vector<std::string>{"]竞技开始"});
   EXPECT_EQ(game.Current(), "city-done");
 
@@ -52,18 +52,18 @@ TEST_F(ArenaTest, AChallengeOpensTheColosseumAndDragsOnce) {
 
 TEST_F(ArenaTest, WithoutAGreenChallengeTheTaskEndsAfterOneCall) {
   game.AddScreen("city").Text("txt_can_challenge", 0xFFFFFF, 450, 120);
-  routines->arena.step = 1;
-  EXPECT_EQ(PlayTask(routines->arena), std::vector<int32_t>{1});
-  EXPECT_EQ(routines->arena.step, lumo::ArenaTask::kEnd);
+  routines->Get<lumo::ArenaTask>().step = 1;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::ArenaTask>()), std::vector<int32_t>{1});
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().step, lumo::ArenaTask::kEnd);
   EXPECT_TRUE(game.Actions().empty());
   EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ArenaTest, WithoutTheTitleNoDragIsMadeButTheFightStillFollows) {
   game.AddScreen("elsewhere");
-  routines->arena.step = 2;
-  Call([&] { routines->arena.arena_open(); });
-  EXPECT_EQ(routines->arena.step, 3);
+  routines->Get<lumo::ArenaTask>().step = 2;
+  Call([&] { routines->Get<lumo::ArenaTask>().arena_open(); });
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().step, 3);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -91,14 +91,14 @@ TEST_F(ArenaTest, TheFightEndsOnTheFifthCallWhenCoolingOrTheTwelfthWhenStuck) {
     if (c.titleShown) screen.Text("txt_colosseum_title", 0xFFFFFF, 300, 50);
     game.Show(c.what);
     const size_t linesBefore = Messages().size();
-    routines->arena.step = 3;
+    routines->Get<lumo::ArenaTask>().step = 3;
     int calls = 0;
-    while (routines->arena.step == 3 && calls < 30) {
+    while (routines->Get<lumo::ArenaTask>().step == 3 && calls < 30) {
       ++calls;
       Fight();
     }
     EXPECT_EQ(calls, c.endsOnCall);
-    EXPECT_EQ(routines->arena.step, lumo::ArenaTask::kEnd);
+    EXPECT_EQ(routines->Get<lumo::ArenaTask>().step, lumo::ArenaTask::kEnd);
     // Both challenge controls are pressed in every call.
     EXPECT_EQ(game.Clicks().size(), 2u * calls);
     EXPECT_EQ(game.Keys(), std::vector<lumo::KeyCode>{lumo::kEsc});
@@ -118,17 +118,17 @@ TEST_F(ArenaTest, ChecksThatFindNothingStartTheirCountsAgain) {
   // Esc took the cooldown notice away, but the colosseum is still open.
   game.AddScreen("stuck").Text("txt_colosseum_title", 0xFFFFFF, 300, 50).OnKey(lumo::kEsc, "city");
   game.AddScreen("city");
-  routines->arena.step = 3;
+  routines->Get<lumo::ArenaTask>().step = 3;
   for (int call = 1; call <= 59; ++call) Fight();
-  EXPECT_EQ(routines->arena.step, 3);
-  EXPECT_EQ(routines->arena.arena_cooldown_tick, 4);   // reset on calls 5, 10, ..., 55
-  EXPECT_EQ(routines->arena.arena_fail_tick, 11);      // reset on calls 12, 24, 36, 48
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().step, 3);
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().arena_cooldown_tick, 4);   // reset on calls 5, 10, ..., 55
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().arena_fail_tick, 11);      // reset on calls 12, 24, 36, 48
   EXPECT_TRUE(game.Keys().empty());
 
   // Call 60: both checks are due; the cooldown check runs first.
   game.Show("cooling and stuck");
   Fight();
-  EXPECT_EQ(routines->arena.step, lumo::ArenaTask::kEnd);
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().step, lumo::ArenaTask::kEnd);
   EXPECT_EQ(Messages(), std::vector<std::string>{"]操作失败_下循环修复"});
   std::vector<GameAction> keys;
   for (const GameAction& a : game.Actions())
@@ -137,8 +137,8 @@ TEST_F(ArenaTest, ChecksThatFindNothingStartTheirCountsAgain) {
   EXPECT_EQ(keys[0].screen, "cooling and stuck");
   EXPECT_EQ(keys[1].screen, "stuck");
   EXPECT_EQ(game.Current(), "city");
-  EXPECT_EQ(routines->arena.arena_cooldown_tick, 0);
-  EXPECT_EQ(routines->arena.arena_fail_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().arena_cooldown_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().arena_fail_tick, 0);
 }
 
 }  // namespace

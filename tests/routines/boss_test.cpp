@@ -271,7 +271,7 @@ TEST_F(BossFightTest, AStopDuringTheFightLeavesTheChainParkedUntilTheNextStart) 
   EXPECT_TRUE(AllAt(&lumo::ChainRow::parked));
 
   StartRun({"选择框2"});
-  EXPECT_EQ(routines->build.step, 1);
+  EXPECT_EQ(routines->Get<lumo::BuildTask>().step, 1);
 }
 
 TEST_F(BossFightTest, AScheduleFiringDuringAFightStartsItOverBesideTheFirstLoop) {

@@ -67,11 +67,11 @@ TEST_F(BountyTest, AGatheringMissionFromTheCityMapToTheEndOfTheRound) {
       .Text("txt_bounty_title", kWhite, 300, 50)
       .Picture("pic_bounty_small_icon", 100, 100);
 
-  routines->bounty.step = 1;
+  routines->Get<lumo::BountyTask>().step = 1;
   std::vector<int32_t> expected = {1, 1, 2, 2, 2, 2, 19, 8, 8, 8, 5, 5, 1, 1, 2, 2, 2};
   expected.insert(expected.end(), 16, 19);
-  EXPECT_EQ(PlayTask(routines->bounty, 100), expected);
-  EXPECT_EQ(routines->bounty.step, lumo::BountyTask::kEnd);
+  EXPECT_EQ(PlayTask(routines->Get<lumo::BountyTask>(), 100), expected);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, lumo::BountyTask::kEnd);
   const Pts clicks = Points(game.Clicks());
   const Pts wanted = {
       {400, 300},                  // the hall's label
@@ -89,12 +89,12 @@ TEST_F(BountyTest, AGatheringMissionFromTheCityMapToTheEndOfTheRound) {
   EXPECT_EQ(clicks, wanted);
   EXPECT_EQ(game.Keys(), (std::vector<KeyCode>{kL, kL, lumo::kEsc}));
   EXPECT_EQ(Messages(), std::vector<std::string>{kRoundOver});
-  EXPECT_EQ(routines->bounty.pick_tick, 0);
-  EXPECT_EQ(routines->bounty.scan_miss, 0);
-  EXPECT_EQ(routines->bounty.hall_miss, 0);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().pick_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().scan_miss, 0);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().hall_miss, 0);
 }
 
-// routines->bounty.hall_miss counts the calls that see neither the title nor the label, keeps
+// routines->Get<lumo::BountyTask>().hall_miss counts the calls that see neither the title nor the label, keeps
 // counting over calls that click the label, warns at 2, gives up at 20, and
 // only the title clears it.
 TEST_F(BountyTest, HallMissesAddUpAcrossLabelClicksAndOnlyTheTitleClearsThem) {
@@ -108,30 +108,30 @@ TEST_F(BountyTest, HallMissesAddUpAcrossLabelClicksAndOnlyTheTitleClearsThem) {
   const char kWarn[] = "]没有扫描到悬赏大厅请玩家把悬赏大厅放到视野内";
   const char kGiveUp[] = "]悬赏大厅不在视野内_扫描停止";
 
-  routines->bounty.step = 1;
+  routines->Get<lumo::BountyTask>().step = 1;
   const std::vector<Visit> cleared = {{"nothing", 1, 1}, {"label", 1, 1}, {"title", 0, 2}};
   for (const Visit& c : cleared) {
     game.Show(c.screen);
-    Call([&] { routines->bounty.bounty_open_hall(); });
-    EXPECT_EQ(routines->bounty.hall_miss, c.miss) << c.screen;
-    EXPECT_EQ(routines->bounty.step, c.step) << c.screen;
+    Call([&] { routines->Get<lumo::BountyTask>().bounty_open_hall(); });
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().hall_miss, c.miss) << c.screen;
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().step, c.step) << c.screen;
   }
   EXPECT_TRUE(Messages().empty());
 
-  routines->bounty.step = 1;
+  routines->Get<lumo::BountyTask>().step = 1;
   game.ClearActions();
   int labelClicks = 0;
   for (int miss = 1; miss <= 20; ++miss) {
     game.Show("nothing");
-    Call([&] { routines->bounty.bounty_open_hall(); });
+    Call([&] { routines->Get<lumo::BountyTask>().bounty_open_hall(); });
     if (miss < 20) {
-      EXPECT_EQ(routines->bounty.hall_miss, miss);
+      EXPECT_EQ(routines->Get<lumo::BountyTask>().hall_miss, miss);
       // A label clicked between two misses changes nothing.
       game.Show("label");
-      Call([&] { routines->bounty.bounty_open_hall(); });
+      Call([&] { routines->Get<lumo::BountyTask>().bounty_open_hall(); });
       ++labelClicks;
-      EXPECT_EQ(routines->bounty.hall_miss, miss);
-      EXPECT_EQ(routines->bounty.step, 1);
+      EXPECT_EQ(routines->Get<lumo::BountyTask>().hall_miss, miss);
+      EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 1);
     }
     if (miss == 2) {
       // The warning of the second miss; the label click that follows it, at
@@ -139,8 +139,8 @@ TEST_F(BountyTest, HallMissesAddUpAcrossLabelClicksAndOnlyTheTitleClearsThem) {
       EXPECT_EQ(Messages(), (std::vector<std::string>{kWarn, kWarn}));
     }
   }
-  EXPECT_EQ(routines->bounty.hall_miss, 0);
-  EXPECT_EQ(routines->bounty.step, lumo::BountyTask::kEnd);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().hall_miss, 0);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, lumo::BountyTask::kEnd);
   EXPECT_EQ(game.Clicks().size(), static_cast<size_t>(labelClicks));
   EXPECT_EQ(Messages(), (std::vector<std::string>{kWarn, kWarn, kGiveUp}));
 }
@@ -166,10 +166,10 @@ TEST_F(BountyTest, PurpleOnlyWhenDoPurpleIsSelected) {
     console.SetChecked(kPurpleRadio, c.purpleOnly);
     const std::string name = std::to_string(c.purpleOnly) + std::to_string(c.colour);
     Only(name).Text("txt_bounty_astrology_master", c.colour, 200, 250);
-    routines->bounty.step = 2;
-    Call([&] { routines->bounty.bounty_accept(); });
+    routines->Get<lumo::BountyTask>().step = 2;
+    Call([&] { routines->Get<lumo::BountyTask>().bounty_accept(); });
     EXPECT_EQ(Points(game.Clicks()), c.accepted ? (Pts{{645, 265}}) : Pts{});
-    EXPECT_EQ(routines->bounty.step, 2);
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 2);
   }
 }
 
@@ -181,16 +181,16 @@ TEST_F(BountyTest, ScanOrdersAndConfirmationsOfStepTwo) {
       .Text("txt_bounty_hunter", kPurple, 100, 100)
       .Text("txt_bounty_synthesis_master", kPurple, 100, 140)
       .Text("txt_bounty_hunter", kPurple, 100, 400);
-  routines->bounty.step = 2;
-  Call([&] { routines->bounty.bounty_accept(); });
-  Call([&] { routines->bounty.bounty_accept(); });
+  routines->Get<lumo::BountyTask>().step = 2;
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_accept(); });
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_accept(); });
   // Each call clicks the first hit of every kind, in the table's order.
   EXPECT_EQ(Points(game.Clicks()), (Pts{{545, 415}, {545, 155}, {545, 115}, {545, 155}}));
   // A list that never empties is accepted from on two calls only.
-  Call([&] { routines->bounty.bounty_accept(); });
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_accept(); });
   EXPECT_EQ(game.Clicks().size(), 4u);
   EXPECT_EQ(game.Keys(), std::vector<KeyCode>{kL});
-  EXPECT_EQ(routines->bounty.step, 19);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 19);
 
   struct Case {
     const char* what;
@@ -204,8 +204,8 @@ TEST_F(BountyTest, ScanOrdersAndConfirmationsOfStepTwo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResetRoutines();
-    routines->bounty.pick_tick = 2;
-    routines->bounty.step = 2;
+    routines->Get<lumo::BountyTask>().pick_tick = 2;
+    routines->Get<lumo::BountyTask>().step = 2;
     game.ClearActions();
     // Two 确定: rings pick the first listed, top-down picks the upper.
     Only(std::string(c.what) + " ok")
@@ -215,13 +215,13 @@ TEST_F(BountyTest, ScanOrdersAndConfirmationsOfStepTwo) {
     Only(std::string(c.what) + " list").Picture("pic_bounty_small_icon", 100, 100);
     for (int call = 0; call < c.okCalls; ++call) {
       game.Show(std::string(c.what) + " ok");
-      Call([&] { routines->bounty.bounty_accept(); });
-      EXPECT_EQ(routines->bounty.step, 2);
+      Call([&] { routines->Get<lumo::BountyTask>().bounty_accept(); });
+      EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 2);
     }
     game.Show(std::string(c.what) + " list");
-    Call([&] { routines->bounty.bounty_accept(); });
-    EXPECT_EQ(routines->bounty.step, 19);
-    EXPECT_EQ(routines->bounty.pick_tick, 0);
+    Call([&] { routines->Get<lumo::BountyTask>().bounty_accept(); });
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 19);
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().pick_tick, 0);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
     EXPECT_EQ(game.Keys(), std::vector<KeyCode>{kL});
     // L, then 600 ms while window events are processed, then the icon.
@@ -253,11 +253,11 @@ TEST_F(BountyTest, KeywordsAreRecognisedInPriorityOrder) {
     ScriptedScreen& screen = Only("keywords " + std::to_string(n++));
     int32_t y = 100;
     for (const char* name : c.shown) screen.Text(name, kWhite, 200, y += 50);
-    routines->bounty.step = 19;
-    Call([&] { routines->bounty.bounty_identify(); });
-    EXPECT_EQ(routines->bounty.step, c.step) << c.shown.front();
+    routines->Get<lumo::BountyTask>().step = 19;
+    Call([&] { routines->Get<lumo::BountyTask>().bounty_identify(); });
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().step, c.step) << c.shown.front();
   }
-  EXPECT_EQ(routines->bounty.scan_miss, 0);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().scan_miss, 0);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -281,24 +281,24 @@ TEST_F(BountyTest, TheSixteenthMissOfStepNineteenEndsTheRound) {
     ScriptedScreen& screen = Only(c.what);
     if (c.title) screen.Text("txt_bounty_title", kWhite, 300, 50);
     Only(std::string(c.what) + " mission").Text("txt_brass", kWhite, 200, 200);
-    routines->bounty.step = 19;
+    routines->Get<lumo::BountyTask>().step = 19;
     for (int miss = 1; miss <= 15; ++miss) {
       game.Show(c.what);
-      Call([&] { routines->bounty.bounty_identify(); });
-      ASSERT_EQ(routines->bounty.step, 19);
+      Call([&] { routines->Get<lumo::BountyTask>().bounty_identify(); });
+      ASSERT_EQ(routines->Get<lumo::BountyTask>().step, 19);
       if (miss == 10) {
         game.Show(std::string(c.what) + " mission");
-        Call([&] { routines->bounty.bounty_identify(); });
-        EXPECT_EQ(routines->bounty.step, 9);
-        routines->bounty.step = 19;
+        Call([&] { routines->Get<lumo::BountyTask>().bounty_identify(); });
+        EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 9);
+        routines->Get<lumo::BountyTask>().step = 19;
       }
     }
-    EXPECT_EQ(routines->bounty.scan_miss, 15);
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().scan_miss, 15);
     EXPECT_EQ(Messages().size(), linesBefore);
     game.Show(c.what);
-    Call([&] { routines->bounty.bounty_identify(); });
-    EXPECT_EQ(routines->bounty.step, lumo::BountyTask::kEnd);
-    EXPECT_EQ(routines->bounty.scan_miss, 0);
+    Call([&] { routines->Get<lumo::BountyTask>().bounty_identify(); });
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().step, lumo::BountyTask::kEnd);
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().scan_miss, 0);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
     EXPECT_EQ(game.Keys(), std::vector<KeyCode>{lumo::kEsc});
     const std::vector<std::string> messages = Messages();
@@ -332,10 +332,10 @@ TEST_F(BountyTest, MissionStepsGatherTheirOwnResource) {
     SCOPED_TRACE(testing::Message() << "step " << c.step << " " << c.item);
     game.ClearActions();
     Only("mission " + std::to_string(n++)).Text(c.item, c.colour, 500, 300);
-    routines->bounty.step = c.step;
-    Call([&] { routines->bounty.bounty_mission(c.step); });
+    routines->Get<lumo::BountyTask>().step = c.step;
+    Call([&] { routines->Get<lumo::BountyTask>().bounty_mission(c.step); });
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
-    EXPECT_EQ(routines->bounty.step, c.step);
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().step, c.step);
   }
 
   // Task list and 交 in one call, on the screen-sized region; gathering still
@@ -345,27 +345,27 @@ TEST_F(BountyTest, MissionStepsGatherTheirOwnResource) {
       .Text("txt_task_title", kWhite, 300, 40)
       .Text("txt_hand_in_char", lumo::kHandInGreen, 1100, 700)
       .Text("txt_brass_mine", kWhite, 200, 200);
-  routines->bounty.step = 9;
-  Call([&] { routines->bounty.bounty_mission(9); });
+  routines->Get<lumo::BountyTask>().step = 9;
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_mission(9); });
   EXPECT_EQ(Points(game.Clicks()), (Pts{{463, 532}, {1100, 700}, {200, 200}}));
-  EXPECT_EQ(routines->bounty.step, 5);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 5);
 }
 
 TEST_F(BountyTest, AstrologyTakesThreeFreeReadingsThenHandsIn) {
   Only("workshop").Text("txt_task_title", kWhite, 300, 40).Text("txt_free_available", kWhite, 400, 200);
-  routines->bounty.step = 10;
+  routines->Get<lumo::BountyTask>().step = 10;
   for (int reading = 1; reading <= 3; ++reading) {
-    Call([&] { routines->bounty.bounty_astrology(); });
-    EXPECT_EQ(routines->bounty.astro_tick, reading);
-    EXPECT_EQ(routines->bounty.step, 10);
+    Call([&] { routines->Get<lumo::BountyTask>().bounty_astrology(); });
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().astro_tick, reading);
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 10);
   }
-  Call([&] { routines->bounty.bounty_astrology(); });
-  EXPECT_EQ(routines->bounty.astro_tick, 0);
-  EXPECT_EQ(routines->bounty.step, 5);
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_astrology(); });
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().astro_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 5);
   Only("closed");
-  routines->bounty.step = 10;
-  Call([&] { routines->bounty.bounty_astrology(); });
-  EXPECT_EQ(routines->bounty.step, 10);
+  routines->Get<lumo::BountyTask>().step = 10;
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_astrology(); });
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 10);
   EXPECT_EQ(Points(game.Clicks()),
             (Pts{{300, 40}, {400, 341}, {300, 40}, {400, 341}, {300, 40}, {400, 341}, {300, 40}}));
   EXPECT_EQ(game.Keys(), (std::vector<KeyCode>{kH, kH}));
@@ -376,19 +376,19 @@ TEST_F(BountyTest, AstrologyTakesThreeFreeReadingsThenHandsIn) {
 TEST_F(BountyTest, SynthesisThroughTheBlacksmithAndAlwaysOutOnTheThirdConfirmCall) {
   Only("city").OnKey(kT, "smith");
   game.AddScreen("smith").Text("txt_blacksmith_title", kWhite, 500, 100);
-  routines->bounty.step = 11;
-  Call([&] { routines->bounty.bounty_synthesis(); });
-  EXPECT_EQ(routines->bounty.step, 11);
-  Call([&] { routines->bounty.bounty_synthesis(); });
-  EXPECT_EQ(routines->bounty.step, 21);
-  Call([&] { routines->bounty.bounty_choose_stone(); });
-  EXPECT_EQ(routines->bounty.step, 21);
+  routines->Get<lumo::BountyTask>().step = 11;
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_synthesis(); });
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 11);
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_synthesis(); });
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 21);
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_choose_stone(); });
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 21);
   game.AddScreen("stones")
       .Text("txt_lucky_stone_level", kWhite, 300, 400)
       .Text("txt_lucky_stone_level", kWhite, 300, 300);
   game.Show("stones");
-  Call([&] { routines->bounty.bounty_choose_stone(); });  // rows top-down: the upper stone
-  EXPECT_EQ(routines->bounty.step, 22);
+  Call([&] { routines->Get<lumo::BountyTask>().bounty_choose_stone(); });  // rows top-down: the upper stone
+  EXPECT_EQ(routines->Get<lumo::BountyTask>().step, 22);
   EXPECT_EQ(Points(game.Clicks()), (Pts{{451, 142}, {283, 430}, {300, 300}}));
   EXPECT_EQ(game.Keys(), std::vector<KeyCode>{kT});
 
@@ -409,12 +409,12 @@ TEST_F(BountyTest, SynthesisThroughTheBlacksmithAndAlwaysOutOnTheThirdConfirmCal
     for (const char* name : c.shown)
       screen.Text(name, kWhite, name == std::string("txt_ok_button") ? 400 : 500,
                   name == std::string("txt_ok_button") ? 450 : 100);
-    routines->bounty.step = 22;
+    routines->Get<lumo::BountyTask>().step = 22;
     for (int call = 1; call <= 3; ++call) {
-      Call([&] { routines->bounty.bounty_confirm_smith(); });
-      EXPECT_EQ(routines->bounty.step, call < 3 ? 22 : 5) << "call " << call;
+      Call([&] { routines->Get<lumo::BountyTask>().bounty_confirm_smith(); });
+      EXPECT_EQ(routines->Get<lumo::BountyTask>().step, call < 3 ? 22 : 5) << "call " << call;
     }
-    EXPECT_EQ(routines->bounty.smith_tick, 0);
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().smith_tick, 0);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
   }
 }
@@ -440,10 +440,10 @@ TEST_F(BountyTest, HandInAndReturnToTheHall) {
     SCOPED_TRACE(c.what);
     game.ClearActions();
     Only(c.what).items = c.shown;
-    routines->bounty.step = 5;
-    Call([&] { routines->bounty.bounty_hand_in(); });
+    routines->Get<lumo::BountyTask>().step = 5;
+    Call([&] { routines->Get<lumo::BountyTask>().bounty_hand_in(); });
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
-    EXPECT_EQ(routines->bounty.step, c.step);
+    EXPECT_EQ(routines->Get<lumo::BountyTask>().step, c.step);
   }
 }
 

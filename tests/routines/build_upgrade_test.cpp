@@ -49,9 +49,9 @@ class BuildTest : public RoutineFixture {
 
 TEST_F(BuildTest, FiveBuildingsAreOpenedThenUpgradedInTurn) {
   CityWithBuildings();
-  routines->build.step = 1;
-  EXPECT_EQ(PlayTask(routines->build), (std::vector<int32_t>{1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}));
-  EXPECT_EQ(routines->build.step, lumo::BuildTask::kEnd);
+  routines->Get<lumo::BuildTask>().step = 1;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::BuildTask>()), (std::vector<int32_t>{1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}));
+  EXPECT_EQ(routines->Get<lumo::BuildTask>().step, lumo::BuildTask::kEnd);
 
   // Each building: its label, then its panel's upgrade button.
   std::vector<MatchPoint> expected;
@@ -106,9 +106,9 @@ TEST_F(BuildTest, OnlyTheGreenQueueNoticeStartsTheVisit) {
                                 100);
     game.Show(c.what);
     const size_t linesBefore = Messages().size();
-    routines->build.step = 1;
-    Call([&] { routines->build.build_check_queue(); });
-    EXPECT_EQ(routines->build.step, c.nextStep);
+    routines->Get<lumo::BuildTask>().step = 1;
+    Call([&] { routines->Get<lumo::BuildTask>().build_check_queue(); });
+    EXPECT_EQ(routines->Get<lumo::BuildTask>().step, c.nextStep);
     EXPECT_EQ(Messages().size() - linesBefore, c.nextStep == 2 ? 1u : 0u);
     EXPECT_TRUE(game.Actions().empty());
   }
@@ -121,9 +121,9 @@ TEST_F(BuildTest, AnOpenPanelIsUpgradedFirstWhateverBuildingItBelongsTo) {
       .Text("txt_interior_hall", 0xFFFFFF, 120, 420)
       .OnKey(lumo::kEsc, "city");
   game.AddScreen("city");
-  routines->build.step = 2;
-  Call([&] { routines->build.build_upgrade(2); });
-  EXPECT_EQ(routines->build.step, 3);
+  routines->Get<lumo::BuildTask>().step = 2;
+  Call([&] { routines->Get<lumo::BuildTask>().build_upgrade(2); });
+  EXPECT_EQ(routines->Get<lumo::BuildTask>().step, 3);
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0].x, 400 + 257);
@@ -154,17 +154,17 @@ class BuildVariantTest : public BuildTest,
 
 TEST_P(BuildVariantTest, EachCallCapturesOnceOnWin7AndNeverOnXp) {
   CityWithBuildings();
-  routines->build.step = 1;
+  routines->Get<lumo::BuildTask>().step = 1;
   const int perCall = GetParam() == ConsoleVariant::Win7 ? 1 : 0;
   std::vector<int32_t> steps;
-  while (routines->build.step != 7 && steps.size() < 20) {
-    const int32_t step = routines->build.step;
+  while (routines->Get<lumo::BuildTask>().step != 7 && steps.size() < 20) {
+    const int32_t step = routines->Get<lumo::BuildTask>().step;
     steps.push_back(step);
     const int before = game.Captures();
     if (step == 1)
-      Call([&] { routines->build.build_check_queue(); });
+      Call([&] { routines->Get<lumo::BuildTask>().build_check_queue(); });
     else
-      Call([&] { routines->build.build_upgrade(step); });
+      Call([&] { routines->Get<lumo::BuildTask>().build_upgrade(step); });
     EXPECT_EQ(game.Captures() - before, perCall) << "step " << step;
   }
   // Both consoles see the same screens and take the same course.

@@ -92,8 +92,8 @@ TEST_F(CityLapTest, EveryTaskDoesItsWorkInChainOrder) {
                             "]悬赏任务中",
                         }));
   EXPECT_EQ(game.Current(), "city");
-  EXPECT_EQ(routines->tech.tech_count[0], 1);
-  EXPECT_EQ(routines->arena.arena_cooldown_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[0], 1);
+  EXPECT_EQ(routines->Get<lumo::ArenaTask>().arena_cooldown_tick, 0);
 }
 
 class GoneMidRunTest : public CityLapTest, public ::testing::WithParamInterface<ConsoleVariant> {
@@ -112,7 +112,7 @@ TEST_P(GoneMidRunTest, TheChainKeepsHandingOverToTheBountyTask) {
       .Text("txt_recruit_entry", 0xFFFFFF, 700, 500)
       .Picture("pic_friend_button", 50, 560);
   StartRun(kCityTasksAndBounty);
-  ASSERT_TRUE(AdvanceUntil([&] { return routines->build.step == 2; }, 10000));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->Get<lumo::BuildTask>().step == 2; }, 10000));
   game.SetWindowGone(true);
   ASSERT_TRUE(AdvanceUntil([this] { return HasLine(Messages(), "]悬赏任务中"); }, 300000));
   EXPECT_EQ(Messages(), (std::vector<std::string>{

@@ -73,10 +73,10 @@ TEST_P(FarmVisitTest, GuideEntryHarvestSowAndClose) {
       .OnClick(10, 10, 20, 20, "city-again");
   game.AddScreen("city-again");
 
-  routines->farm.step = 11;
-  EXPECT_EQ(PlayTask(routines->farm),
+  routines->Get<lumo::FarmTask>().step = 11;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::FarmTask>()),
             (std::vector<int32_t>{11, 12, 12, 1, 2, 3, 3, 2, 5, 13, 14, 13, 14, 6, 6}));
-  EXPECT_EQ(routines->farm.step, lumo::FarmTask::kEnd);
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().step, lumo::FarmTask::kEnd);
   EXPECT_EQ(Points(game.Clicks()), (Pts{
       {900, 50},               // the guide
       {600, 500},              // 下一页
@@ -91,8 +91,8 @@ TEST_P(FarmVisitTest, GuideEntryHarvestSowAndClose) {
       {20, 20},                // closed
   }));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"]收获光晶*1", "]收获农作物*1"}));
-  EXPECT_EQ(routines->farm.sow_tick, 2);
-  EXPECT_EQ(routines->farm.farm_wait_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().sow_tick, 2);
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().farm_wait_tick, 0);
   // The WIN7+ console reads the entry and 立即前往 from one capture per call.
   EXPECT_EQ(game.Captures(), win7 ? 2 : 0);
 }
@@ -122,9 +122,9 @@ TEST_F(FarmTest, GuideIconsAndNoGuide) {
     SCOPED_TRACE(n);
     game.ClearActions();
     Only("guide " + std::to_string(n++)).items = c.shown;
-    routines->farm.step = 11;
-    Call([&] { routines->farm.farm_open_guide(); });
-    EXPECT_EQ(routines->farm.step, c.step);
+    routines->Get<lumo::FarmTask>().step = 11;
+    Call([&] { routines->Get<lumo::FarmTask>().farm_open_guide(); });
+    EXPECT_EQ(routines->Get<lumo::FarmTask>().step, c.step);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
   }
 }
@@ -141,13 +141,13 @@ TEST_F(FarmTest, HarvestLinesInStepThreeAndNoneInStepFive) {
     Pts clicks;
   };
   const Case cases[] = {
-      {"step 3, crop b", [&] { routines->farm.farm_harvest(); }, "pic_farm_crop_ready_b", 3, {"]收获光晶*1", "]收获农作物*1"},
+      {"step 3, crop b", [&] { routines->Get<lumo::FarmTask>().farm_harvest(); }, "pic_farm_crop_ready_b", 3, {"]收获光晶*1", "]收获农作物*1"},
        {{350, 270}, {320, 280}}},
-      {"step 3, crop c", [&] { routines->farm.farm_harvest(); }, "pic_farm_crop_ready_c", 2, {"]收获光晶*1"},
+      {"step 3, crop c", [&] { routines->Get<lumo::FarmTask>().farm_harvest(); }, "pic_farm_crop_ready_c", 2, {"]收获光晶*1"},
        {{350, 270}, {340, 272}}},
-      {"step 5, crop b", [&] { routines->farm.farm_harvest_last(); }, "pic_farm_crop_ready_b", 5, {},
+      {"step 5, crop b", [&] { routines->Get<lumo::FarmTask>().farm_harvest_last(); }, "pic_farm_crop_ready_b", 5, {},
        {{350, 270}, {320, 280}}},
-      {"step 5, crop c", [&] { routines->farm.farm_harvest_last(); }, "pic_farm_crop_ready_c", 6, {},
+      {"step 5, crop c", [&] { routines->Get<lumo::FarmTask>().farm_harvest_last(); }, "pic_farm_crop_ready_c", 6, {},
        {{350, 270}, {340, 272}}},
   };
   for (const Case& c : cases) {
@@ -158,9 +158,9 @@ TEST_F(FarmTest, HarvestLinesInStepThreeAndNoneInStepFive) {
     Only(c.what)
         .Picture("pic_farm_light_crystal_ready", 350, 250)
         .Picture(c.crop, 320, 280);
-    routines->farm.step = c.step == 2 ? 3 : c.step == 6 ? 5 : c.step;
+    routines->Get<lumo::FarmTask>().step = c.step == 2 ? 3 : c.step == 6 ? 5 : c.step;
     Call(c.routine);
-    EXPECT_EQ(routines->farm.step, c.step);
+    EXPECT_EQ(routines->Get<lumo::FarmTask>().step, c.step);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
     const std::vector<std::string> messages = Messages();
     EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end()),
@@ -187,9 +187,9 @@ TEST_F(FarmTest, PlotsAreClickedBeforeTheEmptyPlotAndThePlayArrowEndsThePass) {
     SCOPED_TRACE(n);
     game.ClearActions();
     Only("plots " + std::to_string(n++)).items = c.shown;
-    routines->farm.step = 2;
-    Call([&] { routines->farm.farm_pick_plot(); });
-    EXPECT_EQ(routines->farm.step, c.step);
+    routines->Get<lumo::FarmTask>().step = 2;
+    Call([&] { routines->Get<lumo::FarmTask>().farm_pick_plot(); });
+    EXPECT_EQ(routines->Get<lumo::FarmTask>().step, c.step);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
   }
 }
@@ -211,10 +211,10 @@ TEST_F(FarmTest, TheCropComboChoosesTheSeedsAndNoSelectionSowsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     game.ClearActions();
-    console.SetComboIndex(lumo::kCropCombo, c.index);
-    routines->farm.step = 13;
-    Call([&] { routines->farm.farm_sow(); });
-    EXPECT_EQ(routines->farm.step, 14);
+    console.SetComboIndex("组合框8", c.index);
+    routines->Get<lumo::FarmTask>().step = 13;
+    Call([&] { routines->Get<lumo::FarmTask>().farm_sow(); });
+    EXPECT_EQ(routines->Get<lumo::FarmTask>().step, 14);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
   }
 }
@@ -222,18 +222,18 @@ TEST_F(FarmTest, TheCropComboChoosesTheSeedsAndNoSelectionSowsNothing) {
 // With no crop chosen, 13 and 14 alternate, clicking the free plot without
 // sowing, until the tenth call of step 14 closes the farm.
 TEST_F(FarmTest, WithoutACropTheFreePlotsAreVisitedUntilTheSowLimit) {
-  console.SetComboIndex(lumo::kCropCombo, -1);
+  console.SetComboIndex("组合框8", -1);
   Only("field")
       .Picture("pic_farm_field_strip", 400, 500)
       .Picture("pic_farm_soil_patch", 450, 450)
       .Picture("pic_seed_money_a", 100, 550);
-  routines->farm.step = 13;
+  routines->Get<lumo::FarmTask>().step = 13;
   std::vector<int32_t> expected;
   for (int i = 0; i < 10; ++i) expected.insert(expected.end(), {13, 14});
   expected.push_back(6);
-  EXPECT_EQ(PlayTask(routines->farm, 30), expected);
-  EXPECT_EQ(routines->farm.step, lumo::FarmTask::kEnd);  // no farm window left to close
-  EXPECT_EQ(routines->farm.sow_tick, 0);
+  EXPECT_EQ(PlayTask(routines->Get<lumo::FarmTask>(), 30), expected);
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().step, lumo::FarmTask::kEnd);  // no farm window left to close
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().sow_tick, 0);
   Pts expectedClicks;
   for (int i = 0; i < 9; ++i) expectedClicks.insert(expectedClicks.end(), {{400, 500}, {450, 450}});
   EXPECT_EQ(Points(game.Clicks()), expectedClicks);
@@ -243,31 +243,31 @@ TEST_F(FarmTest, WithoutACropTheFreePlotsAreVisitedUntilTheSowLimit) {
 // field is waited for on eight calls, and its sight clears the wait.
 TEST_F(FarmTest, SowLimitSpansVisitsAndTheFieldIsAwaitedEightCalls) {
   Only("field").Picture("pic_farm_field_strip", 400, 500).Picture("pic_farm_empty_plot", 500, 400);
-  routines->farm.sow_tick = 8;  // left by the visit before
-  routines->farm.step = 14;
-  Call([&] { routines->farm.farm_plant(); });
-  EXPECT_EQ(routines->farm.step, 13);
-  routines->farm.step = 14;
-  Call([&] { routines->farm.farm_plant(); });
-  EXPECT_EQ(routines->farm.step, 6);
-  EXPECT_EQ(routines->farm.sow_tick, 0);
+  routines->Get<lumo::FarmTask>().sow_tick = 8;  // left by the visit before
+  routines->Get<lumo::FarmTask>().step = 14;
+  Call([&] { routines->Get<lumo::FarmTask>().farm_plant(); });
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().step, 13);
+  routines->Get<lumo::FarmTask>().step = 14;
+  Call([&] { routines->Get<lumo::FarmTask>().farm_plant(); });
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().step, 6);
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().sow_tick, 0);
 
-  routines->farm.step = 1;
-  routines->farm.farm_wait_tick = 5;
-  Call([&] { routines->farm.farm_wait_field(); });
-  EXPECT_EQ(routines->farm.step, 2);
-  EXPECT_EQ(routines->farm.farm_wait_tick, 0);
+  routines->Get<lumo::FarmTask>().step = 1;
+  routines->Get<lumo::FarmTask>().farm_wait_tick = 5;
+  Call([&] { routines->Get<lumo::FarmTask>().farm_wait_field(); });
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().step, 2);
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().farm_wait_tick, 0);
 
   Only("loading");
-  routines->farm.step = 1;
+  routines->Get<lumo::FarmTask>().step = 1;
   for (int call = 1; call <= 8; ++call) {
-    Call([&] { routines->farm.farm_wait_field(); });
-    EXPECT_EQ(routines->farm.farm_wait_tick, call);
-    EXPECT_EQ(routines->farm.step, 1);
+    Call([&] { routines->Get<lumo::FarmTask>().farm_wait_field(); });
+    EXPECT_EQ(routines->Get<lumo::FarmTask>().farm_wait_tick, call);
+    EXPECT_EQ(routines->Get<lumo::FarmTask>().step, 1);
   }
-  Call([&] { routines->farm.farm_wait_field(); });
-  EXPECT_EQ(routines->farm.farm_wait_tick, 0);
-  EXPECT_EQ(routines->farm.step, 6);
+  Call([&] { routines->Get<lumo::FarmTask>().farm_wait_field(); });
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().farm_wait_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::FarmTask>().step, 6);
 }
 
 // Entered unchecked, the farm task only runs its closing step: an open farm

@@ -64,10 +64,10 @@ class FieldHuntTest : public RoutineFixture {
   // steps of the calls made.
   std::vector<int32_t> PlayUntil(int32_t until, int maxCalls = 40) {
     std::vector<int32_t> steps;
-    for (int i = 0; i < maxCalls && routines->field.step != until; ++i) {
-      const lumo::StepRoutine* routine = TaskAt(kFieldTask).Routine(routines->field.step);
+    for (int i = 0; i < maxCalls && routines->Get<lumo::FieldTask>().step != until; ++i) {
+      const lumo::StepRoutine* routine = TaskAt(kFieldTask).Routine(routines->Get<lumo::FieldTask>().step);
       if (routine == nullptr) break;
-      steps.push_back(routines->field.step);
+      steps.push_back(routines->Get<lumo::FieldTask>().step);
       Call([routine](lumo::RoutineContext&) { (*routine)(); });
     }
     return steps;
@@ -81,7 +81,7 @@ class FieldHuntTest : public RoutineFixture {
 
 TEST_F(FieldHuntTest, ASweepLapIsTwentyEightDragsLeftARowChangeTwentySixRightAndARowChange) {
   game.AddScreen("map");
-  routines->field.step = 5;
+  routines->Get<lumo::FieldTask>().step = 5;
   std::vector<int32_t> expected;
   // 28 drags, then the call at tick 28 turns to the row change (12 calls);
   // 26 drags, then the call at tick 55 turns again.
@@ -89,17 +89,17 @@ TEST_F(FieldHuntTest, ASweepLapIsTwentyEightDragsLeftARowChangeTwentySixRightAnd
   expected.insert(expected.end(), 12, 6);
   expected.insert(expected.end(), 27, 5);
   expected.insert(expected.end(), 12, 6);
-  EXPECT_EQ(PlayTask(routines->field, 80), expected);
-  EXPECT_EQ(routines->field.step, 5);
-  EXPECT_EQ(routines->field.sweep_tick, 0);
-  EXPECT_EQ(routines->field.row_index, 2);
+  EXPECT_EQ(PlayTask(routines->Get<lumo::FieldTask>(), 80), expected);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 5);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().sweep_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().row_index, 2);
   EXPECT_EQ(Script(game.Actions()), SweepLap(40, 40));
 
   // The next lap starts leftwards at tick 1.
   game.ClearActions();
-  PlayTask(routines->field, 1);
+  PlayTask(routines->Get<lumo::FieldTask>(), 1);
   EXPECT_EQ(Script(game.Actions()), std::vector<std::string>{kLeftDrag});
-  EXPECT_EQ(routines->field.sweep_tick, 1);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().sweep_tick, 1);
 }
 
 TEST_F(FieldHuntTest, ARowChangeIsTwelvePressesOfTheRowsArrowAndTheMarkersTurnIt) {
@@ -129,12 +129,12 @@ TEST_F(FieldHuntTest, ARowChangeIsTwelvePressesOfTheRowsArrowAndTheMarkersTurnIt
     if (c.marker) screen.Picture(c.marker, 40, 580);
     game.Show(c.what);
     const size_t lines = Messages().size();
-    routines->field.row_index = c.row;
-    routines->field.step = 6;
-    EXPECT_EQ(PlayTask(routines->field, 12), std::vector<int32_t>(12, 6));
-    EXPECT_EQ(routines->field.step, 5);
-    EXPECT_EQ(routines->field.row_index, c.rowAfter);
-    EXPECT_EQ(routines->field.row_press, 0);
+    routines->Get<lumo::FieldTask>().row_index = c.row;
+    routines->Get<lumo::FieldTask>().step = 6;
+    EXPECT_EQ(PlayTask(routines->Get<lumo::FieldTask>(), 12), std::vector<int32_t>(12, 6));
+    EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 5);
+    EXPECT_EQ(routines->Get<lumo::FieldTask>().row_index, c.rowAfter);
+    EXPECT_EQ(routines->Get<lumo::FieldTask>().row_press, 0);
     EXPECT_EQ(Script(game.Actions()), Repeat("key " + std::to_string(c.key), c.key ? 12 : 0));
     EXPECT_EQ(NewMessages(lines), Repeat(c.line ? c.line : "", c.line ? 12 : 0));
   }
@@ -164,9 +164,9 @@ TEST_F(FieldHuntTest, TheScanNeverSeesUnderTheMapControls) {
     game.ClearActions();
     game.AddScreen(what).Text(c.name, c.colour, c.x, c.y);
     game.Show(what);
-    routines->field.step = 5;
-    Call([&] { routines->field.field_scan(); });
-    EXPECT_EQ(routines->field.step, c.next);
+    routines->Get<lumo::FieldTask>().step = 5;
+    Call([&] { routines->Get<lumo::FieldTask>().field_scan(); });
+    EXPECT_EQ(routines->Get<lumo::FieldTask>().step, c.next);
     EXPECT_EQ(Script(game.Actions()), Repeat(kLeftDrag, c.next == 5 ? 1 : 0));
   }
 }
@@ -189,15 +189,15 @@ TEST_F(FieldHuntTest, ChestsAreLookedForAndClickedOnlyWithDaBaoXiang) {
     console.SetChecked(kChests, c.radio == kChests);
     console.SetChecked(kNoChests, c.radio == kNoChests);
     const size_t lines = Messages().size();
-    routines->field.step = 5;
-    Call([&] { routines->field.field_scan(); });
-    EXPECT_EQ(routines->field.step, c.chests ? 7 : 5);
+    routines->Get<lumo::FieldTask>().step = 5;
+    Call([&] { routines->Get<lumo::FieldTask>().field_scan(); });
+    EXPECT_EQ(routines->Get<lumo::FieldTask>().step, c.chests ? 7 : 5);
     EXPECT_EQ(NewMessages(lines), Repeat("]发现野外宝箱", c.chests ? 1 : 0));
 
     // Approach tries 1 to 3: the chest is clicked from the second try on.
     game.ClearActions();
-    routines->field.step = 7;
-    for (int call = 0; call < 3; ++call) Call([&] { routines->field.field_approach(); });
+    routines->Get<lumo::FieldTask>().step = 7;
+    for (int call = 0; call < 3; ++call) Call([&] { routines->Get<lumo::FieldTask>().field_approach(); });
     EXPECT_EQ(Script(game.Actions()), Repeat("click (300, 200)", c.chests ? 2 : 0));
   }
 }
@@ -207,31 +207,31 @@ TEST_F(FieldHuntTest, TheApproachClicksBelowTheNameByTryUntilTheMarkerShows) {
   game.AddScreen("marked")
       .Text("txt_possessive_char", kRed, 400, 300)
       .Picture("pic_monster_marker", 410, 260);
-  routines->field.step = 7;
-  for (int call = 0; call < 8; ++call) Call([&] { routines->field.field_approach(); });
+  routines->Get<lumo::FieldTask>().step = 7;
+  for (int call = 0; call < 8; ++call) Call([&] { routines->Get<lumo::FieldTask>().field_approach(); });
   std::vector<std::string> expected = {"click (414, 395)", "click (414, 340)"};
   Append(expected, Repeat("click (414, 360)", 5));
   expected.push_back("key 40");  // the seventh try; the tries start again
   expected.push_back("click (414, 395)");
   EXPECT_EQ(Script(game.Actions()), expected);
-  EXPECT_EQ(routines->field.approach_tries, 1);
-  EXPECT_EQ(routines->field.approach_miss, 0);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().approach_tries, 1);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().approach_miss, 0);
 
   game.Show("marked");
-  Call([&] { routines->field.field_approach(); });
-  EXPECT_EQ(routines->field.step, 8);
-  EXPECT_EQ(routines->field.approach_tries, 0);
+  Call([&] { routines->Get<lumo::FieldTask>().field_approach(); });
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 8);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().approach_tries, 0);
   EXPECT_EQ(Messages(), std::vector<std::string>{"]确定怪物坐标"});
 }
 
 TEST_F(FieldHuntTest, TenApproachesWithoutAMonsterNameResumeTheSweep) {
   game.AddScreen("empty");
-  routines->field.step = 7;
-  for (int call = 1; call <= 9; ++call) Call([&] { routines->field.field_approach(); });
-  EXPECT_EQ(routines->field.step, 7);
-  Call([&] { routines->field.field_approach(); });
-  EXPECT_EQ(routines->field.step, 5);
-  EXPECT_EQ(routines->field.approach_miss, 0);
+  routines->Get<lumo::FieldTask>().step = 7;
+  for (int call = 1; call <= 9; ++call) Call([&] { routines->Get<lumo::FieldTask>().field_approach(); });
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 7);
+  Call([&] { routines->Get<lumo::FieldTask>().field_approach(); });
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 5);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().approach_miss, 0);
   EXPECT_EQ(Script(game.Actions()), std::vector<std::string>{"key 40"});
 }
 
@@ -243,15 +243,15 @@ TEST_F(FieldHuntTest, EachAttackCountsOnTheLabelWhateverTheLabelShowed) {
       .OnClick(490, 290, 20, 20, "battle");
   game.AddScreen("battle").Picture("pic_field_left_arrow", 40, 300).OnClick(30, 290, 20, 20, "calm");
   game.AddScreen("calm").Picture("pic_hero_button_b", 950, 560);
-  // The first battle waits five calls; routines->field.battle_tick is not cleared when the
+  // The first battle waits five calls; routines->Get<lumo::FieldTask>().battle_tick is not cleared when the
   // hunt goes on, so later battles end on their second call.
   const std::vector<int32_t> battles[] = {{8, 9, 9, 9, 9, 9}, {8, 9, 9}, {8, 9, 9}};
   for (const std::vector<int32_t>& battle : battles) {
     game.Show("target");
-    routines->field.step = 8;
+    routines->Get<lumo::FieldTask>().step = 8;
     EXPECT_EQ(PlayUntil(5), battle);
   }
-  EXPECT_EQ(routines->field.kill_count, 3);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().kill_count, 3);
   EXPECT_EQ(console.Text(kCountLabel), "3");
   EXPECT_EQ(Messages(), Repeat("]攻击怪物*1", 3));
   std::vector<std::string> oneBattle = {"click (500, 300)", "click (40, 300)"};
@@ -262,27 +262,27 @@ TEST_F(FieldHuntTest, EachAttackCountsOnTheLabelWhateverTheLabelShowed) {
 
 TEST_F(FieldHuntTest, WithoutHeroButtonsTheBattleWaitStartsAgain) {
   game.AddScreen("fog");
-  routines->field.step = 9;
-  for (int call = 1; call <= 4; ++call) Call([&] { routines->field.field_battle(); });
-  EXPECT_EQ(routines->field.battle_tick, 4);
-  Call([&] { routines->field.field_battle(); });
-  EXPECT_EQ(routines->field.battle_tick, 0);
-  EXPECT_EQ(routines->field.step, 9);
+  routines->Get<lumo::FieldTask>().step = 9;
+  for (int call = 1; call <= 4; ++call) Call([&] { routines->Get<lumo::FieldTask>().field_battle(); });
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().battle_tick, 4);
+  Call([&] { routines->Get<lumo::FieldTask>().field_battle(); });
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().battle_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 9);
 }
 
 TEST_F(FieldHuntTest, TwentyAttackCallsWithoutTheMarkerGoBackToTheApproach) {
   game.AddScreen("marker").Picture("pic_monster_marker", 480, 260);
   game.AddScreen("nothing");
-  routines->field.step = 8;
-  for (int call = 0; call < 30; ++call) Call([&] { routines->field.field_attack(); });
-  EXPECT_EQ(routines->field.attack_miss, 0);
-  EXPECT_EQ(routines->field.step, 8);
+  routines->Get<lumo::FieldTask>().step = 8;
+  for (int call = 0; call < 30; ++call) Call([&] { routines->Get<lumo::FieldTask>().field_attack(); });
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().attack_miss, 0);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 8);
   game.Show("nothing");
-  for (int call = 1; call <= 19; ++call) Call([&] { routines->field.field_attack(); });
-  EXPECT_EQ(routines->field.step, 8);
-  Call([&] { routines->field.field_attack(); });
-  EXPECT_EQ(routines->field.step, 7);
-  EXPECT_EQ(routines->field.attack_miss, 0);
+  for (int call = 1; call <= 19; ++call) Call([&] { routines->Get<lumo::FieldTask>().field_attack(); });
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 8);
+  Call([&] { routines->Get<lumo::FieldTask>().field_attack(); });
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 7);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().attack_miss, 0);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -290,9 +290,9 @@ TEST_F(FieldHuntTest, ClosingStopsTheReturnTimerThenQUntilTheDialogIsConfirmed) 
   game.AddScreen("map").OnKey(lumo::kKeyQ, "dialog");
   game.AddScreen("dialog").Text("txt_confirm_do_you", 0xFFFFFF, 500, 300);
   console.SetTimerPeriod(lumo::ConsoleTimer::ReturnToCity, 10000);
-  routines->field.step = 13;
-  EXPECT_EQ(PlayTask(routines->field), (std::vector<int32_t>{13, 13, 13, 13, 14, 14}));
-  EXPECT_EQ(routines->field.step, lumo::FieldTask::kEnd);
+  routines->Get<lumo::FieldTask>().step = 13;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::FieldTask>()), (std::vector<int32_t>{13, 13, 13, 13, 14, 14}));
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, lumo::FieldTask::kEnd);
   EXPECT_EQ(console.TimerPeriod(lumo::ConsoleTimer::ReturnToCity), 0u);
   EXPECT_EQ(Script(game.Actions()),
             (std::vector<std::string>{"key 27", "key 27", "key 27", "key 81", "click (477, 353)"}));
@@ -310,13 +310,13 @@ class FieldHuntWin7Test : public FieldHuntTest {
 TEST_F(FieldHuntWin7Test, TheReturnReadsTheDialogFromOneCaptureOfTheCall) {
   game.AddScreen("map").OnKey(lumo::kKeyQ, "dialog");
   game.AddScreen("dialog").Text("txt_confirm_do_you", 0xFFFFFF, 500, 300);
-  routines->field.step = 14;
-  Call([&] { routines->field.field_return(); });
+  routines->Get<lumo::FieldTask>().step = 14;
+  Call([&] { routines->Get<lumo::FieldTask>().field_return(); });
   EXPECT_EQ(game.Captures(), 1);
-  EXPECT_EQ(routines->field.step, 14);
-  Call([&] { routines->field.field_return(); });
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, 14);
+  Call([&] { routines->Get<lumo::FieldTask>().field_return(); });
   EXPECT_EQ(game.Captures(), 2);
-  EXPECT_EQ(routines->field.step, lumo::FieldTask::kEnd);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().step, lumo::FieldTask::kEnd);
   EXPECT_EQ(Script(game.Actions()), (std::vector<std::string>{"key 81", "click (477, 353)"}));
 }
 
@@ -325,7 +325,7 @@ struct ClockedAssistant {
   explicit ClockedAssistant(lumo::LocalTime start)
       : runtime(std::make_unique<lumo::VirtualRuntime>(start)),
         console(*runtime),
-        options(console),
+        options(console.options()),
         game(*runtime),
         speaker(*runtime),
         context{game, console, options, *runtime, speaker},
@@ -339,7 +339,7 @@ struct ClockedAssistant {
 
   std::unique_ptr<lumo::VirtualRuntime> runtime;
   lumo::ConsoleModel console;
-  lumo::ConsoleOptions options;
+  lumo::OptionsModel& options;
   ScriptedGame game;
   CountingSpeaker speaker;
   lumo::RoutineContext context;
@@ -367,11 +367,11 @@ TEST(ReturnTimer, TheHuntEndsAtTheNextMinuteThatTheComboChooses) {
     SCOPED_TRACE(c.what);
     ClockedAssistant a(lumo::LocalTime{2026, 3, 2, 10, c.startMinute, 0});
     a.console.SetComboIndex(kReturnCombo, c.combo);
-    a.routines.field.step = 5;
+    a.routines.Get<lumo::FieldTask>().step = 5;
     // As the hand-over into the hunt arms it.
     a.console.SetTimerPeriod(lumo::ConsoleTimer::ReturnToCity, 10000);
-    for (int i = 0; i < 2 * 3600 && a.routines.field.step != 13; ++i) a.runtime->RunFor(1000);
-    ASSERT_EQ(a.routines.field.step, 13);
+    for (int i = 0; i < 2 * 3600 && a.routines.Get<lumo::FieldTask>().step != 13; ++i) a.runtime->RunFor(1000);
+    ASSERT_EQ(a.routines.Get<lumo::FieldTask>().step, 13);
     const lumo::LocalTime now = a.runtime->LocalNow();
     EXPECT_EQ(now.hour * 60 + now.minute, c.endHour * 60 + c.endMinute);
     EXPECT_LT(now.second, 11);

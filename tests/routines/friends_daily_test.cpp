@@ -53,10 +53,10 @@ TEST_F(FriendsTest, RequestsAcceptedTasksHandedInAndRewardTabsCleared) {
   game.AddScreen("rewards-b").Picture("pic_beige_tab_b", 300, 150).OnClick(290, 140, 20, 20, "done");
   game.AddScreen("done");
 
-  routines->friends.step = 1;
-  EXPECT_EQ(PlayTask(routines->friends), (std::vector<int32_t>{1, 2, 3, 3, 3, 4, 7, 7, 7}));
-  EXPECT_EQ(routines->friends.step, lumo::FriendsTask::kEnd);
-  EXPECT_EQ(routines->friends.friends_tick, 0);
+  routines->Get<lumo::FriendsTask>().step = 1;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::FriendsTask>()), (std::vector<int32_t>{1, 2, 3, 3, 3, 4, 7, 7, 7}));
+  EXPECT_EQ(routines->Get<lumo::FriendsTask>().step, lumo::FriendsTask::kEnd);
+  EXPECT_EQ(routines->Get<lumo::FriendsTask>().friends_tick, 0);
   EXPECT_EQ(game.Current(), "done");
 
   const MatchPoint expected[] = {{50, 560},  {600, 450},  {850, 260},  {850, 200},
@@ -83,16 +83,16 @@ TEST_F(FriendsTest, AcceptAndDailyStepsPressEscAfterTheirWaitEvenWithNothingShow
     int32_t step, next, waitMs;
   };
   const Case cases[] = {
-      {"no 全部同意", [&] { routines->friends.friends_accept(); }, 2, 3, 500},
-      {"no task window", [&] { routines->friends.friends_daily_task(); }, 4, 7, 800},
+      {"no 全部同意", [&] { routines->Get<lumo::FriendsTask>().friends_accept(); }, 2, 3, 500},
+      {"no task window", [&] { routines->Get<lumo::FriendsTask>().friends_daily_task(); }, 4, 7, 800},
   };
   game.AddScreen("empty");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game.ClearActions();
-    routines->friends.step = c.step;
+    routines->Get<lumo::FriendsTask>().step = c.step;
     Call(c.routine);
-    EXPECT_EQ(routines->friends.step, c.next);
+    EXPECT_EQ(routines->Get<lumo::FriendsTask>().step, c.next);
     EXPECT_TRUE(game.Clicks().empty());
     const std::vector<EscAfterSleep> escapes = Escapes();
     ASSERT_EQ(escapes.size(), 1u);
@@ -118,9 +118,9 @@ TEST_F(FriendsTest, OnlyAHandInMarkInItsOwnGreenIsClicked) {
     game.ClearActions();
     game.AddScreen(c.what).Text("txt_hand_in_char", c.colour, 850, 200);
     game.Show(c.what);
-    routines->friends.step = 3;
-    Call([&] { routines->friends.friends_hand_in(); });
-    EXPECT_EQ(routines->friends.step, c.clicked ? 3 : 4);
+    routines->Get<lumo::FriendsTask>().step = 3;
+    Call([&] { routines->Get<lumo::FriendsTask>().friends_hand_in(); });
+    EXPECT_EQ(routines->Get<lumo::FriendsTask>().step, c.clicked ? 3 : 4);
     EXPECT_EQ(game.Clicks().size(), c.clicked ? 1u : 0u);
   }
 }
@@ -133,11 +133,11 @@ TEST_F(FriendsTest, AMissingFriendButtonIsGivenUpOnTheSixthCallThenOnTheSecondOf
   const std::vector<After> firstPass = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {3, 4}};
   const std::vector<After> laterPass = {{1, 5}, {3, 4}};
   for (int pass = 1; pass <= 3; ++pass) {
-    routines->friends.step = 1;
+    routines->Get<lumo::FriendsTask>().step = 1;
     for (const After& after : pass == 1 ? firstPass : laterPass) {
-      Call([&] { routines->friends.friends_open(); });
-      EXPECT_EQ(routines->friends.step, after.step) << "pass " << pass;
-      EXPECT_EQ(routines->friends.friends_tick, after.tick) << "pass " << pass;
+      Call([&] { routines->Get<lumo::FriendsTask>().friends_open(); });
+      EXPECT_EQ(routines->Get<lumo::FriendsTask>().step, after.step) << "pass " << pass;
+      EXPECT_EQ(routines->Get<lumo::FriendsTask>().friends_tick, after.tick) << "pass " << pass;
     }
   }
   EXPECT_TRUE(game.Actions().empty());
@@ -146,13 +146,13 @@ TEST_F(FriendsTest, AMissingFriendButtonIsGivenUpOnTheSixthCallThenOnTheSecondOf
 TEST_F(FriendsTest, AButtonFoundOnTheGiveUpCallStillOpensTheFriendList) {
   game.AddScreen("empty");
   game.AddScreen("city").Picture("pic_friend_button", 50, 560);
-  routines->friends.step = 1;
-  for (int i = 0; i < 5; ++i) Call([&] { routines->friends.friends_open(); });
-  ASSERT_EQ(routines->friends.friends_tick, 5);
+  routines->Get<lumo::FriendsTask>().step = 1;
+  for (int i = 0; i < 5; ++i) Call([&] { routines->Get<lumo::FriendsTask>().friends_open(); });
+  ASSERT_EQ(routines->Get<lumo::FriendsTask>().friends_tick, 5);
   game.Show("city");
-  Call([&] { routines->friends.friends_open(); });
-  EXPECT_EQ(routines->friends.step, 2);
-  EXPECT_EQ(routines->friends.friends_tick, 0);
+  Call([&] { routines->Get<lumo::FriendsTask>().friends_open(); });
+  EXPECT_EQ(routines->Get<lumo::FriendsTask>().step, 2);
+  EXPECT_EQ(routines->Get<lumo::FriendsTask>().friends_tick, 0);
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_TRUE(SamePoint(clicks[0], MatchPoint{50, 560}));

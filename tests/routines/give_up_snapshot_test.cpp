@@ -129,14 +129,14 @@ TEST_F(GiveUpSnapshotTest, EveryGiveUpPointTakesOnePictureInTheCallThatGivesUp) 
     const char* shown;  // a text on the screen, or none
   };
   const Case cases[] = {
-      {GiveUp::kArenaWatchdog, kArenaTask, 3, [&] { routines->arena.arena_fight(); }, "txt_colosseum_title"},
-      {GiveUp::kBountyHallNotInView, kBountyTask, 1, [&] { routines->bounty.bounty_open_hall(); }, nullptr},
-      {GiveUp::kBountyRoundOver, kBountyTask, 19, [&] { routines->bounty.bounty_identify(); }, nullptr},
-      {GiveUp::kFriendButtonMissed, kFriendsTask, 1, [&] { routines->friends.friends_open(); }, nullptr},
-      {GiveUp::kMazeLastClosing, kMazeTask, 8, [&] { routines->maze.maze_close_windows(); }, nullptr},
-      {GiveUp::kGoldMineMissed, kGoldTask, 7, [&] { routines->gold.gold_check_mine(); }, nullptr},
-      {GiveUp::kHuntApproachMissed, kFieldTask, 7, [&] { routines->field.field_approach(); }, nullptr},
-      {GiveUp::kHuntAttackMissed, kFieldTask, 8, [&] { routines->field.field_attack(); }, nullptr},
+      {GiveUp::kArenaWatchdog, kArenaTask, 3, [&] { routines->Get<lumo::ArenaTask>().arena_fight(); }, "txt_colosseum_title"},
+      {GiveUp::kBountyHallNotInView, kBountyTask, 1, [&] { routines->Get<lumo::BountyTask>().bounty_open_hall(); }, nullptr},
+      {GiveUp::kBountyRoundOver, kBountyTask, 19, [&] { routines->Get<lumo::BountyTask>().bounty_identify(); }, nullptr},
+      {GiveUp::kFriendButtonMissed, kFriendsTask, 1, [&] { routines->Get<lumo::FriendsTask>().friends_open(); }, nullptr},
+      {GiveUp::kMazeLastClosing, kMazeTask, 8, [&] { routines->Get<lumo::MazeTask>().maze_close_windows(); }, nullptr},
+      {GiveUp::kGoldMineMissed, kGoldTask, 7, [&] { routines->Get<lumo::GoldTask>().gold_check_mine(); }, nullptr},
+      {GiveUp::kHuntApproachMissed, kFieldTask, 7, [&] { routines->Get<lumo::FieldTask>().field_approach(); }, nullptr},
+      {GiveUp::kHuntAttackMissed, kFieldTask, 8, [&] { routines->Get<lumo::FieldTask>().field_attack(); }, nullptr},
   };
   for (const Case& c : cases) {
     const std::string key = lumo::GiveUpKey(c.kind);

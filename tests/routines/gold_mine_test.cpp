@@ -18,12 +18,12 @@ class GoldMineTest : public RoutineFixture {};
 
 TEST_F(GoldMineTest, TheSquareIsSixDragsPerLegAndOneCallThatTurns) {
   game.AddScreen("map");
-  routines->gold.step = 3;
-  const std::vector<int32_t> steps = PlayTask(routines->gold, 28);
+  routines->Get<lumo::GoldTask>().step = 3;
+  const std::vector<int32_t> steps = PlayTask(routines->Get<lumo::GoldTask>(), 28);
   std::vector<int32_t> expected;
   for (int32_t leg = 3; leg <= 6; ++leg) expected.insert(expected.end(), 7, leg);
   EXPECT_EQ(steps, expected);
-  EXPECT_EQ(routines->gold.step, 3);
+  EXPECT_EQ(routines->Get<lumo::GoldTask>().step, 3);
 
   // In a 1000 x 600 window: down (613, 157) -> (613, 515), right (100, 323)
   // -> (795, 323), and back.
@@ -33,7 +33,7 @@ TEST_F(GoldMineTest, TheSquareIsSixDragsPerLegAndOneCallThatTurns) {
   for (const std::string& leg : legs) want.insert(want.end(), 6, leg);
   for (const Drag& d : Drags(game.Actions())) got.push_back(Text(d));
   EXPECT_EQ(got, want);
-  for (const auto& ticks : routines->gold.leg_tick) EXPECT_EQ(ticks, 0);
+  for (const auto& ticks : routines->Get<lumo::GoldTask>().leg_tick) EXPECT_EQ(ticks, 0);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -54,10 +54,10 @@ TEST_F(GoldMineTest, TheScanSeesOnlyAboveTheBottomBarAndLeftOfTheLastColumn) {
                              std::to_string(c.colour);
     game.AddScreen(name).Text("txt_gold_mine", c.colour, c.x, c.y);
     game.Show(name);
-    routines->gold.step = 3;
-    Call([&] { routines->gold.gold_scan(3); });
-    EXPECT_EQ(routines->gold.step, c.found ? 7 : 3);
-    EXPECT_EQ(routines->gold.leg_tick[lumo::kLegDown], c.found ? 0 : 1);
+    routines->Get<lumo::GoldTask>().step = 3;
+    Call([&] { routines->Get<lumo::GoldTask>().gold_scan(3); });
+    EXPECT_EQ(routines->Get<lumo::GoldTask>().step, c.found ? 7 : 3);
+    EXPECT_EQ(routines->Get<lumo::GoldTask>().leg_tick[lumo::kLegDown], c.found ? 0 : 1);
     EXPECT_EQ(game.Actions().size(), c.found ? 0u : 4u);  // one drag when not seen
   }
 }
@@ -72,21 +72,21 @@ TEST_F(GoldMineTest, AMineClearsOnlyTheCountOfItsLegAndTheScanResumesDownwards) 
     SCOPED_TRACE("leg " + std::to_string(leg));
     ResetRoutines();
     game.Show("mine");
-    for (int i = 0; i < lumo::kGoldLegs; ++i) routines->gold.leg_tick[i] = i + 2;
-    routines->gold.step = 3 + leg;
+    for (int i = 0; i < lumo::kGoldLegs; ++i) routines->Get<lumo::GoldTask>().leg_tick[i] = i + 2;
+    routines->Get<lumo::GoldTask>().step = 3 + leg;
     // Found, checked (the mine clicked, its panel shown), checked again
     // (attack offered), attacked.
-    EXPECT_EQ(PlayTask(routines->gold, 4), (std::vector<int32_t>{3 + leg, 7, 7, 8}));
-    EXPECT_EQ(routines->gold.step, 3);
-    for (int i = 0; i < lumo::kGoldLegs; ++i) EXPECT_EQ(routines->gold.leg_tick[i], i == leg ? 0 : i + 2) << i;
-    EXPECT_EQ(routines->gold.mine_miss, 1);  // the panel hid the mine's name once
+    EXPECT_EQ(PlayTask(routines->Get<lumo::GoldTask>(), 4), (std::vector<int32_t>{3 + leg, 7, 7, 8}));
+    EXPECT_EQ(routines->Get<lumo::GoldTask>().step, 3);
+    for (int i = 0; i < lumo::kGoldLegs; ++i) EXPECT_EQ(routines->Get<lumo::GoldTask>().leg_tick[i], i == leg ? 0 : i + 2) << i;
+    EXPECT_EQ(routines->Get<lumo::GoldTask>().mine_miss, 1);  // the panel hid the mine's name once
     EXPECT_EQ(game.Current(), "map");
   }
   // The down leg goes on from the drags it had made.
-  routines->gold.leg_tick[lumo::kLegDown] = 5;
+  routines->Get<lumo::GoldTask>().leg_tick[lumo::kLegDown] = 5;
   game.ClearActions();
-  EXPECT_EQ(PlayTask(routines->gold, 2), (std::vector<int32_t>{3, 3}));
-  EXPECT_EQ(routines->gold.step, 4);
+  EXPECT_EQ(PlayTask(routines->Get<lumo::GoldTask>(), 2), (std::vector<int32_t>{3, 3}));
+  EXPECT_EQ(routines->Get<lumo::GoldTask>().step, 4);
   EXPECT_EQ(Drags(game.Actions()).size(), 1u);
   const std::vector<std::string> perLeg = {"]发现金矿", "]攻击怪物坐标"};
   std::vector<std::string> want;
@@ -119,9 +119,9 @@ TEST_F(GoldMineTest, CentringAcceptsEitherHeroButtonOrTheAttackText) {
     if (c.attack) screen.Text("txt_attack", 0xFFFFFF, 1100, 700);
     game.Show(c.what);
     const size_t lines = Messages().size();
-    routines->gold.step = 2;
-    Call([&] { routines->gold.gold_lock_hero(); });
-    EXPECT_EQ(routines->gold.step, c.next);
+    routines->Get<lumo::GoldTask>().step = 2;
+    Call([&] { routines->Get<lumo::GoldTask>().gold_lock_hero(); });
+    EXPECT_EQ(routines->Get<lumo::GoldTask>().step, c.next);
     const std::vector<MatchPoint> clicks = game.Clicks();
     ASSERT_EQ(clicks.size(), c.clicks.size());
     for (size_t i = 0; i < clicks.size(); ++i) {
@@ -160,9 +160,9 @@ TEST_F(GoldMineTest, OpeningTheMap) {
     for (const auto& picture : c.pictures) screen.Picture(picture.first, picture.second.x, picture.second.y);
     if (c.confirm) screen.Text("txt_confirm_do_you", 0xFFFFFF, 500, 200);
     game.Show(c.what);
-    routines->gold.step = 1;
-    Call([&] { routines->gold.gold_open_map(); });
-    EXPECT_EQ(routines->gold.step, c.next);
+    routines->Get<lumo::GoldTask>().step = 1;
+    Call([&] { routines->Get<lumo::GoldTask>().gold_open_map(); });
+    EXPECT_EQ(routines->Get<lumo::GoldTask>().step, c.next);
     const std::vector<MatchPoint> clicks = game.Clicks();
     ASSERT_EQ(clicks.size(), c.clicks.size());
     for (size_t i = 0; i < clicks.size(); ++i) {
@@ -198,15 +198,15 @@ TEST_F(GoldMineTest, TheMineCheckReadsThePanel) {
                                  .Picture(c.picture, 600, 300);
     if (c.attack) screen.Text("txt_attack_wide", 0xFFFFFF, 450, 300);
     game.Show(c.what);
-    routines->gold.mine_miss = 5;
-    routines->gold.step = 7;
-    Call([&] { routines->gold.gold_check_mine(); });
-    EXPECT_EQ(routines->gold.step, c.next);
+    routines->Get<lumo::GoldTask>().mine_miss = 5;
+    routines->Get<lumo::GoldTask>().step = 7;
+    Call([&] { routines->Get<lumo::GoldTask>().gold_check_mine(); });
+    EXPECT_EQ(routines->Get<lumo::GoldTask>().step, c.next);
     const std::vector<std::string> messages = Messages();
     EXPECT_EQ(std::vector<std::string>(messages.begin() + long(lines), messages.end()), c.log);
     EXPECT_EQ(game.Keys(), c.keys);
     EXPECT_TRUE(game.Clicks().empty());
-    EXPECT_EQ(routines->gold.mine_miss, c.picture == std::string("pic_monster_marker") ? 0 : 5);
+    EXPECT_EQ(routines->Get<lumo::GoldTask>().mine_miss, c.picture == std::string("pic_monster_marker") ? 0 : 5);
   }
 }
 
@@ -215,30 +215,30 @@ TEST_F(GoldMineTest, SixChecksWithoutTheMineResumeTheScan) {
   // sees it afterwards is no miss.
   game.AddScreen("mine").Text("txt_gold_mine", kYellow, 400, 250);
   game.AddScreen("gone");
-  routines->gold.step = 7;
-  for (int call = 0; call < 3; ++call) Call([&] { routines->gold.gold_check_mine(); });
-  EXPECT_EQ(routines->gold.mine_miss, 0);
+  routines->Get<lumo::GoldTask>().step = 7;
+  for (int call = 0; call < 3; ++call) Call([&] { routines->Get<lumo::GoldTask>().gold_check_mine(); });
+  EXPECT_EQ(routines->Get<lumo::GoldTask>().mine_miss, 0);
   EXPECT_EQ(game.Clicks().size(), 3u);
   game.Show("gone");
-  for (int call = 1; call <= 5; ++call) Call([&] { routines->gold.gold_check_mine(); });
-  EXPECT_EQ(routines->gold.step, 7);
-  EXPECT_EQ(routines->gold.mine_miss, 5);
-  Call([&] { routines->gold.gold_check_mine(); });
-  EXPECT_EQ(routines->gold.step, 3);
-  EXPECT_EQ(routines->gold.mine_miss, 0);
+  for (int call = 1; call <= 5; ++call) Call([&] { routines->Get<lumo::GoldTask>().gold_check_mine(); });
+  EXPECT_EQ(routines->Get<lumo::GoldTask>().step, 7);
+  EXPECT_EQ(routines->Get<lumo::GoldTask>().mine_miss, 5);
+  Call([&] { routines->Get<lumo::GoldTask>().gold_check_mine(); });
+  EXPECT_EQ(routines->Get<lumo::GoldTask>().step, 3);
+  EXPECT_EQ(routines->Get<lumo::GoldTask>().mine_miss, 0);
 }
 
 TEST_F(GoldMineTest, ClosingPressesEscThriceThenQUntilTheDialogIsConfirmed) {
   game.AddScreen("map").OnKey(lumo::kKeyQ, "dialog");
   game.AddScreen("dialog").Text("txt_confirm_do_you", 0xFFFFFF, 500, 300);
-  routines->gold.step = 9;
-  EXPECT_EQ(PlayTask(routines->gold), (std::vector<int32_t>{9, 9, 9, 9, 10, 10}));
-  EXPECT_EQ(routines->gold.step, lumo::GoldTask::kEnd);
+  routines->Get<lumo::GoldTask>().step = 9;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::GoldTask>()), (std::vector<int32_t>{9, 9, 9, 9, 10, 10}));
+  EXPECT_EQ(routines->Get<lumo::GoldTask>().step, lumo::GoldTask::kEnd);
   EXPECT_EQ(game.Keys(), (std::vector<lumo::KeyCode>{lumo::kEsc, lumo::kEsc, lumo::kEsc, 81}));
   ASSERT_EQ(game.Clicks().size(), 1u);
   EXPECT_EQ(game.Clicks()[0].x, 477);
   EXPECT_EQ(game.Clicks()[0].y, 353);
-  EXPECT_EQ(routines->gold.gold_close_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::GoldTask>().gold_close_tick, 0);
 }
 
 TEST_F(GoldMineTest, AWindowSmallerThanTheScanRegionFindsNothingThere) {

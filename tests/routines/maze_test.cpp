@@ -77,9 +77,9 @@ TEST_P(MazeSweepTest, GuideQuestionsFloorLimitSweepAndFinish) {
   const bool win7 = GetParam() == ConsoleVariant::Win7;
   MazeScreens(win7, "done");
   game.AddScreen("done");
-  routines->maze.step = 1;
-  EXPECT_EQ(PlayTask(routines->maze), (std::vector<int32_t>{1, 2, 2, 3, 3, 3, 4, 5, 5, 5, 5, 5, 6}));
-  EXPECT_EQ(routines->maze.step, lumo::MazeTask::kEnd);
+  routines->Get<lumo::MazeTask>().step = 1;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::MazeTask>()), (std::vector<int32_t>{1, 2, 2, 3, 3, 3, 4, 5, 5, 5, 5, 5, 6}));
+  EXPECT_EQ(routines->Get<lumo::MazeTask>().step, lumo::MazeTask::kEnd);
   EXPECT_EQ(Points(game.Clicks()), (Pts{
       {900, 50},    // the guide
       {600, 500},   // 下一页
@@ -135,9 +135,9 @@ TEST_F(MazeTest, QuestionsAnsweredByTheOptions) {
     console.SetChecked(kResetBox, c.reset);
     console.SetChecked(kNoKeyRadio, c.noKey);
     console.SetChecked(kUseKeyRadio, !c.noKey);
-    routines->maze.step = 3;
-    Call([&] { routines->maze.maze_answer(); });
-    EXPECT_EQ(routines->maze.step, c.step);
+    routines->Get<lumo::MazeTask>().step = 3;
+    Call([&] { routines->Get<lumo::MazeTask>().maze_answer(); });
+    EXPECT_EQ(routines->Get<lumo::MazeTask>().step, c.step);
     EXPECT_EQ(Points(game.Clicks()), c.clicks);
   }
 }
@@ -150,13 +150,13 @@ TEST_F(MazeTest, ResetRefusedEndsThroughThreeClosingAttempts) {
   game.AddScreen("tab-a").Picture("pic_beige_tab_a", 300, 200).OnClick(290, 190, 20, 20, "tab-b");
   game.AddScreen("tab-b").Picture("pic_beige_tab_b", 350, 250).OnClick(340, 240, 20, 20, "plain");
   game.AddScreen("plain").OnKey(lumo::kEsc, "tab-a");
-  routines->maze.step = 3;
-  Call([&] { routines->maze.maze_answer(); });
-  ASSERT_EQ(routines->maze.step, 8);
+  routines->Get<lumo::MazeTask>().step = 3;
+  Call([&] { routines->Get<lumo::MazeTask>().maze_answer(); });
+  ASSERT_EQ(routines->Get<lumo::MazeTask>().step, 8);
   game.Show("tab-a");
-  EXPECT_EQ(PlayTask(routines->maze), (std::vector<int32_t>{8, 8, 8, 8}));
-  EXPECT_EQ(routines->maze.step, lumo::MazeTask::kEnd);
-  EXPECT_EQ(routines->maze.maze_close_tick, 0);
+  EXPECT_EQ(PlayTask(routines->Get<lumo::MazeTask>()), (std::vector<int32_t>{8, 8, 8, 8}));
+  EXPECT_EQ(routines->Get<lumo::MazeTask>().step, lumo::MazeTask::kEnd);
+  EXPECT_EQ(routines->Get<lumo::MazeTask>().maze_close_tick, 0);
   EXPECT_EQ(Points(game.Clicks()), (Pts{{300, 200}, {350, 250}}));
   EXPECT_EQ(game.Keys(), std::vector<lumo::KeyCode>{lumo::kEsc});
   EXPECT_TRUE(Messages().empty());
@@ -185,11 +185,11 @@ TEST_F(MazeTest, TheFloorLimitIsTypedFromTheEditAsItIs) {
     Only(c.what).Text("txt_maze_sweep_title", kWhite, 300, 150);
     console.SetText(kFloorEdit, c.text);
     console.SetChecked(kLimitBox, c.limit);
-    routines->maze.step = 5;
+    routines->Get<lumo::MazeTask>().step = 5;
     for (int call = 1; call <= 5; ++call) {
-      Call([&] { routines->maze.maze_sweep_setup(); });
+      Call([&] { routines->Get<lumo::MazeTask>().maze_sweep_setup(); });
       const std::vector<GameAction> actions = game.Actions();
-      EXPECT_EQ(routines->maze.step, call < 5 ? 5 : 6) << "call " << call;
+      EXPECT_EQ(routines->Get<lumo::MazeTask>().step, call < 5 ? 5 : 6) << "call " << call;
       if (call == 1) {
         EXPECT_TRUE(actions.empty());
       }
@@ -224,9 +224,9 @@ TEST_F(MazeTest, WaitingForTheSweepsEnd) {
     game.ClearActions();
     const size_t before = Messages().size();
     Only(c.what).items = c.shown;
-    routines->maze.step = 6;
-    Call([&] { routines->maze.maze_wait_finish(); });
-    EXPECT_EQ(routines->maze.step, c.step);
+    routines->Get<lumo::MazeTask>().step = 6;
+    Call([&] { routines->Get<lumo::MazeTask>().maze_wait_finish(); });
+    EXPECT_EQ(routines->Get<lumo::MazeTask>().step, c.step);
     EXPECT_EQ(Messages().size(), before + (c.done ? 1 : 0));
     EXPECT_EQ(game.Keys().size(), c.done ? 1u : 0u);
   }
@@ -234,9 +234,9 @@ TEST_F(MazeTest, WaitingForTheSweepsEnd) {
 
 TEST_F(MazeTest, WithoutTheGuideTheTaskIsSkipped) {
   Only("nothing");
-  routines->maze.step = 1;
-  EXPECT_EQ(PlayTask(routines->maze), std::vector<int32_t>{1});
-  EXPECT_EQ(routines->maze.step, lumo::MazeTask::kEnd);
+  routines->Get<lumo::MazeTask>().step = 1;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::MazeTask>()), std::vector<int32_t>{1});
+  EXPECT_EQ(routines->Get<lumo::MazeTask>().step, lumo::MazeTask::kEnd);
   EXPECT_TRUE(game.Actions().empty());
 }
 

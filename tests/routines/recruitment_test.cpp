@@ -40,10 +40,10 @@ constexpr MatchPoint RecruitTest::kOkButton;
 
 TEST_F(RecruitTest, ThreeCallsEachConfirmThenRecruitBeforeTheTaskMovesOn) {
   CityAndRecruitment(true);
-  routines->recruit.step = 1;
-  EXPECT_EQ(PlayTask(routines->recruit), (std::vector<int32_t>{1, 2, 2, 2, 3}));
-  EXPECT_EQ(routines->recruit.step, lumo::RecruitTask::kEnd);
-  EXPECT_EQ(routines->recruit.recruit_tick, 0);
+  routines->Get<lumo::RecruitTask>().step = 1;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::RecruitTask>()), (std::vector<int32_t>{1, 2, 2, 2, 3}));
+  EXPECT_EQ(routines->Get<lumo::RecruitTask>().step, lumo::RecruitTask::kEnd);
+  EXPECT_EQ(routines->Get<lumo::RecruitTask>().recruit_tick, 0);
 
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 7u);
@@ -58,17 +58,17 @@ TEST_F(RecruitTest, ThreeCallsEachConfirmThenRecruitBeforeTheTaskMovesOn) {
 TEST_F(RecruitTest, WithoutAConfirmationNothingIsLogged) {
   CityAndRecruitment(false);
   game.Show("recruit");
-  routines->recruit.step = 2;
-  EXPECT_EQ(PlayTask(routines->recruit), (std::vector<int32_t>{2, 2, 2, 3}));
+  routines->Get<lumo::RecruitTask>().step = 2;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::RecruitTask>()), (std::vector<int32_t>{2, 2, 2, 3}));
   EXPECT_EQ(ClicksAt(kRecruitButton), 3);
   EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(RecruitTest, WithoutTheEntryTheTaskGoesStraightToClosing) {
   game.AddScreen("city");
-  routines->recruit.step = 1;
-  EXPECT_EQ(PlayTask(routines->recruit), (std::vector<int32_t>{1, 3}));
-  EXPECT_EQ(routines->recruit.step, lumo::RecruitTask::kEnd);
+  routines->Get<lumo::RecruitTask>().step = 1;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::RecruitTask>()), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(routines->Get<lumo::RecruitTask>().step, lumo::RecruitTask::kEnd);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -96,9 +96,9 @@ TEST_F(RecruitTest, TheFirstReplenishmentControlFoundIsClickedAndTheStepStays) {
     if (c.a) screen.Picture("pic_replenish_confirm_a", confirmA.x, confirmA.y);
     if (c.b) screen.Picture("pic_replenish_confirm_b", confirmB.x, confirmB.y);
     game.Show(c.what);
-    routines->recruit.step = 3;
-    Call([&] { routines->recruit.recruit_replenish(); });
-    EXPECT_EQ(routines->recruit.step, c.clicked ? 3 : 4);
+    routines->Get<lumo::RecruitTask>().step = 3;
+    Call([&] { routines->Get<lumo::RecruitTask>().recruit_replenish(); });
+    EXPECT_EQ(routines->Get<lumo::RecruitTask>().step, c.clicked ? 3 : 4);
     const std::vector<MatchPoint> clicks = game.Clicks();
     ASSERT_EQ(clicks.size(), c.clicked ? 1u : 0u);
     if (c.clicked) {
@@ -110,26 +110,26 @@ TEST_F(RecruitTest, TheFirstReplenishmentControlFoundIsClickedAndTheStepStays) {
 TEST_F(RecruitTest, APassParkedInTheRecruitStepShortensTheNextPasssRecruiting) {
   CityAndRecruitment(false);
   StartRun({"选择框35"});  // 招兵 only
-  ASSERT_TRUE(AdvanceUntil([&] { return routines->recruit.recruit_tick == 1; }, 20000));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->Get<lumo::RecruitTask>().recruit_tick == 1; }, 20000));
   engine.ParkTasks();
   Advance(5000);
-  EXPECT_EQ(routines->recruit.step, 5);
-  EXPECT_EQ(routines->recruit.recruit_tick, 1);
+  EXPECT_EQ(routines->Get<lumo::RecruitTask>().step, 5);
+  EXPECT_EQ(routines->Get<lumo::RecruitTask>().recruit_tick, 1);
   EXPECT_EQ(ClicksAt(kRecruitButton), 1);
   engine.ReleaseTasks();
-  ASSERT_TRUE(AdvanceUntil([&] { return routines->recruit.step == 4; }, 10000));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->Get<lumo::RecruitTask>().step == 4; }, 10000));
 
   // Stopped and started again: the next pass enters the task afresh.
   engine.start_stop();
   Advance(3000);
   game.Show("city");
   game.ClearActions();
-  routines->recruit.step = 0;
+  routines->Get<lumo::RecruitTask>().step = 0;
   engine.start_stop();
-  ASSERT_TRUE(AdvanceUntil([&] { return routines->recruit.step == 4; }, 30000));
+  ASSERT_TRUE(AdvanceUntil([&] { return routines->Get<lumo::RecruitTask>().step == 4; }, 30000));
   EXPECT_EQ(ClicksAt(kEntry), 1);
   EXPECT_EQ(ClicksAt(kRecruitButton), 2);  // two calls of step 2, not three
-  EXPECT_EQ(routines->recruit.recruit_tick, 0);
+  EXPECT_EQ(routines->Get<lumo::RecruitTask>().recruit_tick, 0);
   const std::vector<std::string> messages = Messages();
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "]招兵中"), 2);
 }

@@ -19,7 +19,7 @@ std::vector<CountingSpeaker::Tone> CountingSpeaker::Tones() {
 RoutineFixture::RoutineFixture(lumo::ConsoleVariant variant)
     : runtime(std::make_unique<lumo::VirtualRuntime>()),
       console(*runtime),
-      options(console),
+      options(console.options()),
       game(*runtime, variant),
       speaker(*runtime),
       context{game, console, options, *runtime, speaker},
@@ -72,9 +72,9 @@ std::vector<int32_t> RoutineFixture::PlayTask(lumo::Task& task, int maxCalls) {
 }
 
 void RoutineFixture::StartRun(const std::vector<std::string>& checkBoxes) {
-  for (const lumo::TaskBox& box : lumo::kTaskBoxes) console.SetChecked(box.checkBox, false);
+  for (const lumo::TaskEntry& task : lumo::TaskTable()) console.SetChecked(task.checkBox, false);
   for (const std::string& box : checkBoxes) console.SetChecked(box, true);
-  console.SetChecked(lumo::kRememberCheckBox, false);
+  console.SetChecked("选择框21", false);  // 是否记忆配置
   engine.start_stop();
 }
 

@@ -13,10 +13,22 @@
 #include <vector>
 
 #include "console/console_options.h"
+#include "console/options_model.h"
 #include "engine/run_control.h"
 #include "engine/virtual_runtime.h"
 #include "routines/routine_context.h"
+#include "routines/arena.h"
+#include "routines/bounty_hall.h"
+#include "routines/build_upgrade.h"
+#include "routines/farm.h"
+#include "routines/field_hunt.h"
+#include "routines/friends_daily.h"
+#include "routines/gold_mine.h"
+#include "routines/maze.h"
+#include "routines/recruitment.h"
 #include "routines/routine_wiring.h"
+#include "routines/tax_collection.h"
+#include "routines/tech_queue.h"
 #include "scripted_game.h"
 #include "tests/engine/console_model.h"
 
@@ -98,7 +110,7 @@ class RoutineFixture : public ::testing::Test {
 
   std::unique_ptr<lumo::VirtualRuntime> runtime;
   lumo::ConsoleModel console;
-  lumo::ConsoleOptions options;
+  lumo::OptionsModel& options;
   ScriptedGame game;
   CountingSpeaker speaker;
   lumo::RoutineContext context;

@@ -23,15 +23,15 @@ class TaxTest : public RoutineFixture {
 
 TEST_F(TaxTest, LevyClickedThenButtonThenEscUntilThePanelIsGone) {
   CityWithLevy(lumo::kNoticeGreen);
-  routines->tax.step = 1;
-  Call([&] { routines->tax.tax_find_levy(); });
-  EXPECT_EQ(routines->tax.step, 2);
-  Call([&] { routines->tax.tax_press_levy(); });
-  EXPECT_EQ(routines->tax.step, 3);
-  Call([&] { routines->tax.tax_close_panel(); });
-  EXPECT_EQ(routines->tax.step, 3);
-  Call([&] { routines->tax.tax_close_panel(); });
-  EXPECT_EQ(routines->tax.step, lumo::TaxTask::kEnd);
+  routines->Get<lumo::TaxTask>().step = 1;
+  Call([&] { routines->Get<lumo::TaxTask>().tax_find_levy(); });
+  EXPECT_EQ(routines->Get<lumo::TaxTask>().step, 2);
+  Call([&] { routines->Get<lumo::TaxTask>().tax_press_levy(); });
+  EXPECT_EQ(routines->Get<lumo::TaxTask>().step, 3);
+  Call([&] { routines->Get<lumo::TaxTask>().tax_close_panel(); });
+  EXPECT_EQ(routines->Get<lumo::TaxTask>().step, 3);
+  Call([&] { routines->Get<lumo::TaxTask>().tax_close_panel(); });
+  EXPECT_EQ(routines->Get<lumo::TaxTask>().step, lumo::TaxTask::kEnd);
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 2u);
   EXPECT_EQ(clicks[0].x, 300);
@@ -71,9 +71,9 @@ TEST_F(TaxTest, OnlyAGreenLevyIsTaken) {
     game.ClearActions();
     game.AddScreen(c.what).Text(c.shown ? "txt_can_levy" : "nothing", c.colour, 300, 200);
     game.Show(c.what);
-    routines->tax.step = 1;
-    Call([&] { routines->tax.tax_find_levy(); });
-    EXPECT_EQ(routines->tax.step, c.nextStep);
+    routines->Get<lumo::TaxTask>().step = 1;
+    Call([&] { routines->Get<lumo::TaxTask>().tax_find_levy(); });
+    EXPECT_EQ(routines->Get<lumo::TaxTask>().step, c.nextStep);
     EXPECT_EQ(game.Clicks().size(), c.nextStep == 2 ? 1u : 0u);
     EXPECT_TRUE(Messages().empty());
   }
@@ -82,9 +82,9 @@ TEST_F(TaxTest, OnlyAGreenLevyIsTaken) {
 TEST_F(TaxTest, ALevyWhosePanelNeverShowsEndsAfterTheCloseStep) {
   // The click on "可征收" opens nothing.
   game.AddScreen("city").Text("txt_can_levy", lumo::kNoticeGreen, 300, 200);
-  routines->tax.step = 1;
-  EXPECT_EQ(PlayTask(routines->tax), (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_EQ(routines->tax.step, lumo::TaxTask::kEnd);
+  routines->Get<lumo::TaxTask>().step = 1;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::TaxTask>()), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(routines->Get<lumo::TaxTask>().step, lumo::TaxTask::kEnd);
   EXPECT_EQ(game.Clicks().size(), 1u);  // the levy only
   EXPECT_TRUE(game.Keys().empty());
 }
@@ -96,13 +96,13 @@ class TaxVariantTest : public TaxTest, public ::testing::WithParamInterface<Cons
 
 TEST_P(TaxVariantTest, EachCallCapturesOnceOnWin7AndNeverOnXp) {
   CityWithLevy(lumo::kNoticeGreen);
-  routines->tax.step = 1;
+  routines->Get<lumo::TaxTask>().step = 1;
   const int perCall = GetParam() == ConsoleVariant::Win7 ? 1 : 0;
   const std::function<void()> steps[] = {
-      nullptr, [&] { routines->tax.tax_find_levy(); }, [&] { routines->tax.tax_press_levy(); }, [&] { routines->tax.tax_close_panel(); }};
+      nullptr, [&] { routines->Get<lumo::TaxTask>().tax_find_levy(); }, [&] { routines->Get<lumo::TaxTask>().tax_press_levy(); }, [&] { routines->Get<lumo::TaxTask>().tax_close_panel(); }};
   std::vector<int32_t> visited;
-  while (routines->tax.step != 5 && visited.size() < 10) {
-    const int32_t step = routines->tax.step;
+  while (routines->Get<lumo::TaxTask>().step != 5 && visited.size() < 10) {
+    const int32_t step = routines->Get<lumo::TaxTask>().step;
     visited.push_back(step);
     const int before = game.Captures();
     Call(steps[step]);

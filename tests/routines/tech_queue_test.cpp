@@ -97,16 +97,16 @@ class TechTest : public RoutineFixture {
   // One pass from the queue check, starting on the city screen.
   std::vector<int32_t> Pass() {
     game.Show("city");
-    routines->tech.step = 8;
-    return PlayTask(routines->tech);
+    routines->Get<lumo::TechTask>().step = 8;
+    return PlayTask(routines->Get<lumo::TechTask>());
   }
 };
 
 TEST_F(TechTest, AWaitingQueueGetsTheLinesTechnologyUpgradedOnce) {
   SetLine(1, true, 1, "1");
   EXPECT_EQ(Pass(), (std::vector<int32_t>{8, 1, 6, 6}));
-  EXPECT_EQ(routines->tech.step, lumo::TechTask::kEnd);
-  EXPECT_EQ(routines->tech.tech_count[0], 1);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().step, lumo::TechTask::kEnd);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[0], 1);
 
   const std::vector<MatchPoint> clicks = game.Clicks();
   ASSERT_EQ(clicks.size(), 2u);
@@ -126,9 +126,9 @@ TEST_F(TechTest, WithoutTheQueueNoticeThePassEndsAtOnce) {
   SetLine(1, true, 1, "1");
   game.AddScreen("busy city").Text("txt_tech_queue_waiting", 0xFFFFFF, 600, 80);
   game.Show("busy city");
-  routines->tech.step = 8;
-  EXPECT_EQ(PlayTask(routines->tech), std::vector<int32_t>{8});
-  EXPECT_EQ(routines->tech.step, lumo::TechTask::kEnd);
+  routines->Get<lumo::TechTask>().step = 8;
+  EXPECT_EQ(PlayTask(routines->Get<lumo::TechTask>()), std::vector<int32_t>{8});
+  EXPECT_EQ(routines->Get<lumo::TechTask>().step, lumo::TechTask::kEnd);
   EXPECT_TRUE(game.Actions().empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(TechTest, LinesAreUpgradedTheirCountOfTimesThenTheTaskUpgradesNothing) {
     SCOPED_TRACE("pass " + std::to_string(i + 1));
     const size_t linesBefore = Messages().size();
     EXPECT_EQ(Pass(), passes[i].steps);
-    EXPECT_EQ(routines->tech.step, lumo::TechTask::kEnd);
+    EXPECT_EQ(routines->Get<lumo::TechTask>().step, lumo::TechTask::kEnd);
     const std::vector<std::string> messages = Messages();
     if (passes[i].upgraded == nullptr) {
       EXPECT_EQ(messages.size(), linesBefore);
@@ -159,9 +159,9 @@ TEST_F(TechTest, LinesAreUpgradedTheirCountOfTimesThenTheTaskUpgradesNothing) {
       EXPECT_EQ(messages.back(), std::string("]成功把") + passes[i].upgraded + "升级");
     }
   }
-  EXPECT_EQ(routines->tech.tech_count[0], 2);
-  EXPECT_EQ(routines->tech.tech_count[1], 1);
-  EXPECT_EQ(routines->tech.tech_count[2], 0);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[0], 2);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[1], 1);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[2], 0);
 }
 
 TEST_F(TechTest, AnUncheckedLineIsPassedInOneCallWhateverItsCount) {
@@ -171,8 +171,8 @@ TEST_F(TechTest, AnUncheckedLineIsPassedInOneCallWhateverItsCount) {
   SetLine(4, true, 4, "1");   // 兵种魔攻
   EXPECT_EQ(Pass(), (std::vector<int32_t>{8, 1, 2, 3, 4, 6, 6}));
   EXPECT_EQ(Messages(), std::vector<std::string>{"]成功把兵种魔攻升级"});
-  EXPECT_EQ(routines->tech.tech_count[2], 0);
-  EXPECT_EQ(routines->tech.tech_count[3], 1);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[2], 0);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[3], 1);
 }
 
 TEST_F(TechTest, TheListIndexChoosesTheTextSearchedInTheGame) {
@@ -189,16 +189,16 @@ TEST_F(TechTest, TheListIndexChoosesTheTextSearchedInTheGame) {
     game.ClearActions();
     SetLine(1, true, c.index, "1");
     game.Show("research");
-    routines->tech.step = 1;
+    routines->Get<lumo::TechTask>().step = 1;
     const size_t linesBefore = Messages().size();
-    Call([&] { routines->tech.tech_upgrade_line(1); });
+    Call([&] { routines->Get<lumo::TechTask>().tech_upgrade_line(1); });
     if (c.searched == nullptr) {
-      EXPECT_EQ(routines->tech.step, 1);  // searched again next call
+      EXPECT_EQ(routines->Get<lumo::TechTask>().step, 1);  // searched again next call
       EXPECT_TRUE(game.Clicks().empty());
       EXPECT_EQ(Messages().size(), linesBefore);
       continue;
     }
-    EXPECT_EQ(routines->tech.step, 6);
+    EXPECT_EQ(routines->Get<lumo::TechTask>().step, 6);
     const std::vector<MatchPoint> clicks = game.Clicks();
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].x, TechAt(c.index).x);
@@ -244,12 +244,12 @@ TEST_F(TechTest, TheCountEditsLeadingNumberDecidesWhetherTheLineIsDone) {
     SCOPED_TRACE(std::string("\"") + c.edit + "\" after " + std::to_string(c.madeSoFar));
     ResetRoutines();
     SetLine(1, true, 1, c.edit);
-    routines->tech.tech_count[0] = c.madeSoFar;
+    routines->Get<lumo::TechTask>().tech_count[0] = c.madeSoFar;
     game.Show("research");
-    routines->tech.step = 1;
-    Call([&] { routines->tech.tech_upgrade_line(1); });
-    EXPECT_EQ(routines->tech.step, c.upgrades ? 6 : 2);
-    EXPECT_EQ(routines->tech.tech_count[0], c.madeSoFar + (c.upgrades ? 1 : 0));
+    routines->Get<lumo::TechTask>().step = 1;
+    Call([&] { routines->Get<lumo::TechTask>().tech_upgrade_line(1); });
+    EXPECT_EQ(routines->Get<lumo::TechTask>().step, c.upgrades ? 6 : 2);
+    EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[0], c.madeSoFar + (c.upgrades ? 1 : 0));
   }
 }
 
@@ -259,7 +259,7 @@ TEST_F(TechTest, WithLineOneUncheckedTheRunSkipsTheTaskAtEntry) {
   ASSERT_TRUE(AdvanceUntil([this] { return !Messages().empty(); }, 20000));
   EXPECT_EQ(Messages(), std::vector<std::string>{"]竞技中"});
   EXPECT_TRUE(game.Clicks().empty());  // the waiting queue was left alone
-  EXPECT_EQ(routines->tech.tech_count[1], 0);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[1], 0);
 }
 
 }  // namespace

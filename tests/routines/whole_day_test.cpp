@@ -125,7 +125,7 @@ TEST_F(WholeDayTest, EveryTaskWorksOnEveryLapForTwentyFourHours) {
   ChooseWorldOptions(console);
   Advance(kRunStartMs);
   std::vector<std::string> allTasks;
-  for (const lumo::TaskBox& box : lumo::kTaskBoxes) allTasks.push_back(box.checkBox);
+  for (const lumo::TaskEntry& task : lumo::TaskTable()) allTasks.push_back(task.checkBox);
   StartRun(allTasks);
 
   Run(kHour);
@@ -156,7 +156,7 @@ TEST_F(WholeDayTest, EveryTaskWorksOnEveryLapForTwentyFourHours) {
               "peak live threads %d (first hour) / %d (last hour), %lld threads started, "
               "%d real threads\n",
               wall, laps.size(), perTask.c_str(), lines["]建筑成立启动升级"],
-              routines->tech.tech_count[0].load(), routines->field.kill_count.load(),
+              routines->Get<lumo::TechTask>().tech_count[0].load(), routines->Get<lumo::FieldTask>().kill_count.load(),
               lines["]扫描任务都已做过_此轮悬赏结束_特别提示：10分钟扫描1轮"],
               lines["]完成迷宫扫荡"], lines["]目前的金矿是满的"], skillPresses,
               longestBeforeHunt / 1000.0, firstHourPeak, lastHourPeak,
@@ -211,8 +211,8 @@ TEST_F(WholeDayTest, EveryTaskWorksOnEveryLapForTwentyFourHours) {
   EXPECT_EQ(route.size(), dayRoute.size());
 
   // The counters the tasks keep across laps: one upgrade and one kill a lap.
-  EXPECT_EQ(routines->tech.tech_count[0], 97);
-  EXPECT_EQ(routines->field.kill_count, 97);
+  EXPECT_EQ(routines->Get<lumo::TechTask>().tech_count[0], 97);
+  EXPECT_EQ(routines->Get<lumo::FieldTask>().kill_count, 97);
   EXPECT_EQ(console.Text("标签1"), "97");
   // Beside the chain: the side cycle pressed the skill on every third tick
   // of its 800 ms timer (36000 in a day), and the clock check kept the

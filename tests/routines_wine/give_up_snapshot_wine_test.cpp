@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console_options.h"
+#include "console/options_model.h"
 #include "console/snapshot_camera_win32.h"
 #include "engine/thread_runtime.h"
 #include "platform/text_conversion_win32.h"
@@ -180,7 +180,7 @@ TEST_F(GiveUpSnapshotWine, AGiveUpLeavesOnePictureOfTheGameAndTheLogsLastLines) 
   SilentSpeaker speaker;
   WindowSnapshotCamera camera(record, logList, console, folder);
   GiveUpSnapshots snapshots(camera, runtime);
-  ConsoleOptions options(console);
+  OptionsModel& options = console.options();
   RoutineContext context{*game, console, options, runtime, speaker};
   context.snapshots = &snapshots;
   BountyTask bounty(context);

@@ -36,6 +36,33 @@ std::string FileBytes(const std::wstring& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Sets options as loading does: in the model, which the console shows.
+struct OptionSetter {
+  ConsoleWindow& console;
+  OptionValue ValueOf(const std::string& control) {
+    return console.options().Value(OptionSlotOf(control));
+  }
+  void Put(const std::string& control, const OptionValue& value) {
+    ASSERT_GE(OptionSlotOf(control), 0) << control;
+    console.options().Set(OptionSlotOf(control), value);
+  }
+  void SetChecked(const std::string& control, bool checked) {
+    OptionValue value = ValueOf(control);
+    value.checked = checked;
+    Put(control, value);
+  }
+  void SetComboIndex(const std::string& control, int index) {
+    OptionValue value = ValueOf(control);
+    value.index = index;
+    Put(control, value);
+  }
+  void SetText(const std::string& control, const std::string& text) {
+    OptionValue value = ValueOf(control);
+    value.text = text;
+    Put(control, value);
+  }
+};
+
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +88,7 @@ class SettingsFileTest : public ::testing::Test {
     while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
   }
-  bool Load() { return LoadSettings(*console, Ansi(path)); }
+  bool Load() { return LoadSettings(console->options(), Ansi(path)); }
   static int ItemCount(ConsoleWindow& c, const std::string& combo) {
     return static_cast<int>(SendMessageW(c.Control(combo), CB_GETCOUNT, 0, 0));
   }
@@ -77,7 +104,7 @@ class SettingsFileTest : public ::testing::Test {
 // the controls that are not remembered come back at their defaults.
 TEST_F(SettingsFileTest, RoundTripIntoANewConsoleOfTheOtherVariant) {
   ConsoleWindow& xp = Open(ConsoleVariant::XP);
-  ConsoleSettingsTarget set(xp);
+  OptionSetter set{xp};
   set.SetChecked("选择框2", false);           // 升级建筑, checked by default
   set.SetChecked("选择框21", true);           // 是否记忆配置
   set.SetChecked("选择框35", false);          // 招兵
@@ -93,7 +120,7 @@ TEST_F(SettingsFileTest, RoundTripIntoANewConsoleOfTheOtherVariant) {
   set.SetText("编辑框20", "5");               // multiplayer arena hour, not remembered
   set.SetChecked("单选框4", true);
   set.SetChecked("单选框3", false);
-  SaveSettings(xp, Ansi(path));
+  SaveSettings(xp.options(), Ansi(path));
 
   ConsoleWindow& win7 = Open(ConsoleVariant::Win7);
   ASSERT_TRUE(Load());
@@ -125,6 +152,56 @@ TEST_F(SettingsFileTest, RoundTripIntoANewConsoleOfTheOtherVariant) {
   }
 }
 
+// A file that the build before the options model saved (its fixture, made
+// with non-default values of every kind: both radio buttons of a pair
+// checked, no crop chosen, Chinese text and an emptied edit) loads into a
+// console and saves back byte for byte: into itself and into a new file,
+// from either variant.
+TEST_F(SettingsFileTest, AFileOfTheEarlierBuildComesBackByteForByte) {
+  const std::wstring fixture = Widen(LUMO_SETTINGS_FIXTURE);
+  const std::string before = FileBytes(fixture);
+  ASSERT_GT(before.size(), 1000u) << LUMO_SETTINGS_FIXTURE;
+  const std::wstring fresh = path + L".new";
+  for (ConsoleVariant variant : {ConsoleVariant::XP, ConsoleVariant::Win7}) {
+    SCOPED_TRACE(variant == ConsoleVariant::XP ? "XP" : "WIN7+");
+    ASSERT_TRUE(CopyFileW(fixture.c_str(), path.c_str(), FALSE));
+    DeleteFileW(fresh.c_str());
+    ConsoleWindow& c = Open(variant);
+    ASSERT_TRUE(Load());
+    // The values reached the controls, as the player sees them.
+    EXPECT_FALSE(c.IsChecked("选择框33"));
+    EXPECT_TRUE(c.IsChecked("单选框3"));
+    EXPECT_TRUE(c.IsChecked("单选框4"));
+    EXPECT_EQ(c.ComboIndex("组合框8"), -1);
+    EXPECT_EQ(c.Text("编辑框13"), "第7层");
+    EXPECT_FALSE(c.options().Maze().resetMaze);
+    EXPECT_EQ(c.options().Maze().floorText, "第7层");
+    SaveSettings(c.options(), Ansi(path));
+    EXPECT_EQ(FileBytes(path), before);
+    SaveSettings(c.options(), Ansi(fresh));
+    EXPECT_EQ(FileBytes(fresh), before);
+  }
+  DeleteFileW(fresh.c_str());
+}
+
+// A change the player makes in a control is in the options at once, and in
+// the next save.
+TEST_F(SettingsFileTest, AClickInTheConsoleIsSavedFromTheOptions) {
+  ConsoleWindow& c = Open(ConsoleVariant::XP);
+  ASSERT_TRUE(c.options().Maze().resetMaze);
+  SendMessageW(c.Control("选择框33"), BM_CLICK, 0, 0);  // 是否重置迷宫
+  EXPECT_FALSE(c.options().Maze().resetMaze);
+  SendMessageW(c.Control("单选框13"), BM_CLICK, 0, 0);  // 做紫色
+  EXPECT_TRUE(c.options().Bounty().purpleOnly);
+  SendMessageW(c.Control("单选框14"), BM_CLICK, 0, 0);  // 做任何颜色: the pair's other
+  EXPECT_FALSE(c.options().Bounty().purpleOnly);
+  SaveSettings(c.options(), Ansi(path));
+  ProfileFile file(Ansi(path));
+  EXPECT_EQ(file.Read("选择框配置文件", "Lumo选择框配置33"), "0");
+  EXPECT_EQ(file.Read("单选框配置文件", "Lumo单选框配置13"), "0");
+  EXPECT_EQ(file.Read("单选框配置文件", "Lumo单选框配置14"), "1");
+}
+
 TEST_F(SettingsFileTest, NoFileLoadsNothing) {
   ConsoleWindow& c = Open(ConsoleVariant::XP);
   c.SetText("编辑框14", "8");
@@ -142,7 +219,7 @@ TEST_F(SettingsFileTest, HandWrittenFileWithOneKey) {
   for (ConsoleVariant variant : {ConsoleVariant::XP, ConsoleVariant::Win7}) {
     SCOPED_TRACE(variant == ConsoleVariant::XP ? "XP" : "WIN7+");
     ConsoleWindow& c = Open(variant);
-    ConsoleSettingsTarget set(c);
+    OptionSetter set{c};
     set.SetComboIndex("组合框5", 2);
     ASSERT_TRUE(Load());
     for (const SettingsSection& s : SettingsSections()) {
@@ -191,7 +268,7 @@ TEST_F(SettingsFileTest, FileBytesInGbkAndOtherKeysLeftAlone) {
   ASSERT_TRUE(lumo_test::WriteFileBytes(path, others + Gbk("[选择框配置文件]\r\n") + ourOther + "\r\n"));
   ConsoleWindow& c = Open(ConsoleVariant::XP);
   c.SetText("编辑框13", "地下二层");
-  SaveSettings(c, Ansi(path));
+  SaveSettings(c.options(), Ansi(path));
 
   const std::string bytes = FileBytes(path);
   EXPECT_EQ(bytes.compare(0, others.size(), others), 0) << bytes;
@@ -216,7 +293,7 @@ TEST_F(SettingsFileTest, FileBytesInGbkAndOtherKeysLeftAlone) {
 TEST_F(SettingsFileTest, UnwritableFileFailsSilently) {
   ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
   ConsoleWindow& c = Open(ConsoleVariant::XP);
-  SaveSettings(c, Ansi(path));
+  SaveSettings(c.options(), Ansi(path));
   EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
   EXPECT_FALSE(Load());
   Close();

@@ -43,7 +43,7 @@
 
 #include "engine/detached_thread_win32.h"
 #include "engine/run_control.h"
-#include "console/console_options.h"
+#include "routines/task_table.h"
 #include "routines/routine_wiring.h"
 #include "platform/text_conversion_win32.h"
 #include "tests/support/assistant_run.h"
@@ -112,7 +112,7 @@ bool ParseOptions(Options& options) {
 // The settings a lap on the world expects: every task of the chain ticked.
 lumo_test::AssistantOptions WorldOptions() {
   lumo_test::AssistantOptions options;
-  for (const lumo::TaskBox& box : lumo::kTaskBoxes) options.checked.push_back(box.checkBox);
+  for (const lumo::TaskEntry& task : lumo::TaskTable()) options.checked.push_back(task.checkBox);
   options.checked.push_back("选择框33");  // 是否重置迷宫
   options.combos["组合框2"] = 1;          // technology line 1: 兵种生命
   options.edits["编辑框11"] = "99999";    // ... upgraded on every lap
