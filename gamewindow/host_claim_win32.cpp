@@ -73,6 +73,7 @@ bool ClaimHostWindow(HWND host, const std::string& title) {
     claim.title = title;
     return true;
   }
+  SetLastError(ERROR_SUCCESS);  // no older error taken for "already exists"
   HANDLE mutex = CreateMutexW(nullptr, FALSE, ClaimName(host).c_str());
   if (!mutex) return false;
   if (GetLastError() == ERROR_ALREADY_EXISTS) {

@@ -29,6 +29,7 @@ std::wstring FoldedExecutableFolder() {
 bool HoldFolderLock() {
   const std::wstring name = Widen(FolderLockName(Narrow(FoldedExecutableFolder())));
   // Held until the process ends: the handle is never closed.
+  SetLastError(ERROR_SUCCESS);  // no older error taken for "already exists"
   HANDLE lock = CreateMutexW(nullptr, FALSE, name.c_str());
   if (lock && GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(lock);
