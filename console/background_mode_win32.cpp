@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "console/report_writer_win32.h"
+#include "gamewindow/host_claim_win32.h"
 #include "platform/debug_report_win32.h"
 #include "platform/host_window_win32.h"
 #include "platform/text_conversion_win32.h"
@@ -159,6 +160,10 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
                   : DefWindowProcW(window, message, w, l);
 }
 
+std::string TrayTipText(const std::string& boundTitle) {
+  return boundTitle.empty() ? std::string(kTrayTip) : kTrayTip + std::string("\n") + boundTitle;
+}
+
 void EnterBackground(ConsoleWindow& console) {
   if (console.Text(kBackgroundButton) != kForegroundCaption) return;
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -169,8 +174,8 @@ void EnterBackground(ConsoleWindow& console) {
                       reinterpret_cast<LONG_PTR>(GetDesktopWindow()));
   }
   ShowWindow(console.window(), SW_HIDE);
-  AddTrayIcon(console.window(), kTrayTip, kTrayTip, kTrayBalloonTitle, NIF_INFO,
-              [] { LeaveBackground(); });
+  AddTrayIcon(console.window(), TrayTipText(ClaimedHostTitle()), kTrayTip, kTrayBalloonTitle,
+              NIF_INFO, [] { LeaveBackground(); });
   console.SetText(kBackgroundButton, kBackgroundCaption);
 }
 

@@ -25,6 +25,11 @@ constexpr UINT kTrayIconId = 1;
 
 using TrayClickAction = void (*)();
 
+// The icon's tip: kTrayTip, then on a line of its own the title of the game
+// window this assistant plays (none before one is found), so that with
+// several accounts each icon says which one it plays.
+std::string TrayTipText(const std::string& boundTitle);
+
 // The background button's click handler; acts only while its caption is
 // "后台/F8".
 void EnterBackground(ConsoleWindow& console);

@@ -1,7 +1,8 @@
 #include "gamewindow/game_window_win32.h"
 
 #include "engine/detached_thread_win32.h"
-
+#include "gamewindow/host_claim_win32.h"
+#include "platform/host_window_win32.h"
 #include "platform/window_finder_win32.h"
 
 namespace lumo {
@@ -38,8 +39,8 @@ WindowBox GetWindowBox(HWND window) {
   return box;
 }
 
-HWND FindGameWindowAlong(GameChain chain) {
-  HWND level = FindChildWindow(nullptr, nullptr, kHostWindowClass, "", false);
+HWND FindGameWindowAlong(GameChain chain, HWND host) {
+  HWND level = host;
   const char* const* classes = ChainClasses(chain);
   for (int i = 0; i < kChainLength && level; ++i) {
     // A missing level ends the walk: looking further among the top-level
@@ -51,6 +52,32 @@ HWND FindGameWindowAlong(GameChain chain) {
 
 namespace {
 
+AllClaimedNotice& AllClaimed() {
+  static AllClaimedNotice notice;
+  return notice;
+}
+
+// The host window an attempt plays and its title; null when there is none
+// to play. With one browser and one assistant that is the browser's window.
+struct HostPick {
+  HWND host = nullptr;
+  std::string title;
+};
+
+HostPick PickHostWindow(ConsoleAccess& console) {
+  const std::vector<HWND> hosts = ListHostWindows();
+  std::vector<HostWindowSeen> seen;
+  for (HWND host : hosts) seen.push_back(HostWindowSeen{WindowTitle(host), ClaimStateOf(host)});
+  const HostChoice choice = ChooseHostWindow(seen, HostTitleFilter());
+  if (AllClaimed().ShouldLog(choice.outcome)) console.AppendClockLine(kAllHostsClaimedLine);
+  HostPick pick;
+  if (choice.outcome == HostChoiceOutcome::Chosen) {
+    pick.host = hosts[static_cast<size_t>(choice.index)];
+    pick.title = seen[static_cast<size_t>(choice.index)].title;
+  }
+  return pick;
+}
+
 void CheckGameWindowSize(ConsoleVariant variant, ConsoleAccess* console) {
   if (NeedsNarrowLayoutWarning(GameWindowOf(variant).Box())) {
     console->AppendLine(kNarrowLayoutWarning, kKeepSelection);
@@ -59,31 +86,38 @@ void CheckGameWindowSize(ConsoleVariant variant, ConsoleAccess* console) {
 
 // Steps shared by both chains once the game window of the chain is known.
 void MeasureGameWindow(ConsoleVariant variant, ConsoleAccess& console, GameChain chain,
-                       HWND game) {
+                       HWND game, const HostPick& pick) {
   GameWindowRecord& record = GameWindowOf(variant);
   WindowBox box = GetWindowBox(game);
   record.SetBox(box);
   if (!GameWindowSizeAccepted(box)) return;
+  // Another assistant may have claimed the window since the pick; the next
+  // attempt passes it by.
+  if (!ClaimHostWindow(pick.host, pick.title)) return;
+  HostWindow.store(pick.host, std::memory_order_relaxed);
   record.window.store(game, std::memory_order_relaxed);
   console.AppendClockLine(GameWidthMessage(chain, box.width), kKeepSelection);
   console.AppendClockLine(GameHeightMessage(chain, box.height), kKeepSelection);
+  console.AppendClockLine(BoundHostMessage(pick.title), kKeepSelection);
   StartDetachedThread([variant, &console] { CheckGameWindowSize(variant, &console); });
 }
 
 }  // namespace
 
 void FindFlashGameWindow(ConsoleVariant variant, ConsoleAccess& console) {
-  HWND game = FindGameWindowAlong(GameChain::Flash);
+  const HostPick pick = PickHostWindow(console);
+  HWND game = pick.host ? FindGameWindowAlong(GameChain::Flash, pick.host) : nullptr;
   if (!game) {
     StartDetachedThread([variant, &console] { FindChromiumGameWindow(variant, console); });
     return;
   }
-  MeasureGameWindow(variant, console, GameChain::Flash, game);
+  MeasureGameWindow(variant, console, GameChain::Flash, game, pick);
 }
 
 void FindChromiumGameWindow(ConsoleVariant variant, ConsoleAccess& console) {
-  HWND game = FindGameWindowAlong(GameChain::Chromium);
-  if (game) MeasureGameWindow(variant, console, GameChain::Chromium, game);
+  const HostPick pick = PickHostWindow(console);
+  HWND game = pick.host ? FindGameWindowAlong(GameChain::Chromium, pick.host) : nullptr;
+  if (game) MeasureGameWindow(variant, console, GameChain::Chromium, game, pick);
 }
 
 void GameWindowSearch(ConsoleVariant variant, ConsoleAccess& console) {

@@ -27,10 +27,15 @@ GameWindowRecord& GameWindowOf(ConsoleVariant variant);
 // The window's rectangle as left, top, width, height; all 0 without one.
 WindowBox GetWindowBox(HWND window);
 
-// Walks the chain below a fresh lookup of the host window; null when a level
-// is missing.
-HWND FindGameWindowAlong(GameChain chain);
+// Walks the chain below the host window; null when a level is missing.
+HWND FindGameWindowAlong(GameChain chain, HWND host);
 
+// An attempt plays the host window that ChooseHostWindow picks among those
+// on the desktop (the one this process claimed, else the first nobody
+// claimed, its title holding the filter), and a successful attempt claims it
+// (gamewindow/host_claim_win32.h), makes it the HostWindow and logs its
+// title after the size lines.
+//
 // The search loop: clears the game window, then starts a Flash attempt every
 // 200 ms (which falls back to the Chromium chain) until one stores a game
 // window, cycling the console's title meanwhile and restoring it at the end;

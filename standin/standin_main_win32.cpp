@@ -1,7 +1,7 @@
 // The game stand-in as a program of its own:
 //
 //   game_standin.exe --scenario FILE [--chain flash|chromium] [--size WxH]
-//                    [--pos X,Y] [--record FILE]
+//                    [--pos X,Y] [--record FILE] [--title TEXT]
 //
 // A scenario error ends it with exit code 2 and a message naming the file
 // and the line. Test and demo equipment only; never part of the assistant.
@@ -16,7 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: game_standin --scenario FILE [--chain flash|chromium] [--console xp|win7] "
-    "[--size WxH] [--pos X,Y] [--record FILE]";
+    "[--size WxH] [--pos X,Y] [--record FILE] [--title TEXT]";
 
 [[noreturn]] void Die(const std::string& message) {
   std::fprintf(stderr, "game_standin: %s\n", message.c_str());

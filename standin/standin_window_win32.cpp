@@ -479,6 +479,8 @@ bool ParseWindowOptions(const wchar_t* commandLine, WindowOptions& o, std::strin
         error = "bad --size";
     } else if (arg == L"--pos") {
       if (!ParsePair(value.c_str(), L',', o.x, o.y)) error = "bad --pos";
+    } else if (arg == L"--title") {
+      o.title = value;
     } else {
       error = "unknown option " + Narrow(arg) + " " + Narrow(value);
     }
@@ -519,7 +521,7 @@ bool CreateStandIn(const WindowOptions& options, Running& running, std::string& 
   AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
   // The host window takes ownership of the instance in WM_NCCREATE.
   Instance* instance = in.get();
-  HWND host = CreateWindowExW(0, kHostClass, L"Lumo游戏浏览器", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+  HWND host = CreateWindowExW(0, kHostClass, options.title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               options.x, options.y, outer.right - outer.left,
                               outer.bottom - outer.top, nullptr, nullptr,
                               GetModuleHandleW(nullptr), instance);

@@ -21,10 +21,13 @@ struct WindowOptions {
   bool win7Console = false;    // templates drawn as the WIN7+ console knows them
   int width = 1000, height = 600;   // the game window's size
   int x = 0, y = 0;                 // the host window's position
+  // The host window's title; the browser shows the account or server there.
+  std::wstring title = L"Lumo游戏浏览器";
 };
 
 // Reads the command-line options (--scenario FILE, --record FILE,
-// --chain flash|chromium, --console xp|win7, --size WxH, --pos X,Y) from a
+// --chain flash|chromium, --console xp|win7, --size WxH, --pos X,Y,
+// --title TEXT) from a
 // command line whose first word is a program name. On failure returns false with error set.
 bool ParseWindowOptions(const wchar_t* commandLine, WindowOptions& options, std::string& error);
 

@@ -1,15 +1,19 @@
 // The assistant's entry point: process state, the skin library, the start
 // window and the message loop; everything else happens in handlers of that loop.
 // `--check <picture> [--console xp|win7]` runs the picture check instead,
-// without any window.
+// without any window (also while an assistant runs from the same folder).
+// A second assistant from one folder only says so and ends.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/message_box_win32.h"
 #include "platform/text_conversion_win32.h"
 #include "recognition/picture_check_win32.h"
+#include "startup/folder_lock.h"
+#include "startup/folder_lock_win32.h"
 #include "startup/skin_win32.h"
 #include "startup/start_rules.h"
 #include "startup/start_window_win32.h"
@@ -35,6 +39,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     const auto version = static_cast<uint16_t>(GetVersion() & 0xFFFF);
     return lumo::RunPictureCheck(check, lumo::ChooseConsole(version));
+  }
+  // Before anything is written beside the executable.
+  if (!lumo::HoldFolderLock()) {
+    lumo::ShowMessageBox(lumo::kFolderTakenText, MB_OK | MB_ICONWARNING, lumo::kFolderTakenTitle);
+    return 1;
   }
   lumo::RecordProcessState();
   lumo::MapSkinLibrary();

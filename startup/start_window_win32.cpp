@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "console/bind_window_title_win32.h"
 #include "console/console_win32.h"
 #include "console/run_wiring_win32.h"
 #include "platform/host_window_win32.h"
@@ -136,6 +137,8 @@ void PumpFor(DWORD milliseconds) {
 }
 
 void OpenConsole() {
+  // Which game window to play, before the console's first search.
+  LoadBindWindowTitle();
   ConsoleWindow* console =
       ConsoleWindow::Create(ChooseConsole(static_cast<uint16_t>(GetVersion() & 0xFFFF)));
   // Settings, run control and the console's events.

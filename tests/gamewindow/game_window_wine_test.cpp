@@ -1,6 +1,6 @@
 // Game window discovery against the stand-in on both console variants: both
 // chains, the size limits, the warning, the title while searching and the
-// reminder for a second search.
+// reminder for a second search; host windows claimed by other assistants.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 
 #include "console/console_win32.h"
 #include "gamewindow/game_window_win32.h"
+#include "gamewindow/host_claim_win32.h"
+#include "platform/host_window_win32.h"
 #include "platform/text_conversion_win32.h"
 #include "tests/support/log_list.h"
 #include "tests/support/standin_process.h"
@@ -69,12 +71,17 @@ TEST_P(GameWindowSearchTest, FindsAWideGameWindowAndLogsItsSize) {
   GameWindowRecord& record = GameWindowOf(GetParam().variant);
   ASSERT_TRUE(WaitUntil([&] { return record.window.load() == standIn.game(); }));
   EXPECT_TRUE(WaitUntil([&] { return console->Title() == console->NormalTitle(); }));
-  EXPECT_TRUE(WaitUntil([&] { return LogLines(console).size() >= 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return LogLines(console).size() >= 3; }));
   WaitUntil([] { return false; }, 300);  // a warning, were there one, would be written by now
   std::vector<std::string> lines = LogLines(console);
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(IsClockLine(lines[0], GameWidthMessage(chain(), 1000))) << lines[0];
   EXPECT_TRUE(IsClockLine(lines[1], GameHeightMessage(chain(), 600))) << lines[1];
+  // The host window it plays, by its title; claimed, and the one the
+  // console follows.
+  EXPECT_TRUE(IsClockLine(lines[2], "]已绑定游戏窗口：Lumo游戏浏览器")) << lines[2];
+  EXPECT_EQ(ClaimedHostWindow(), standIn.host());
+  EXPECT_EQ(HostWindow.load(), standIn.host());
   RECT r;
   GetWindowRect(standIn.game(), &r);
   WindowBox box = record.Box();
@@ -90,10 +97,10 @@ TEST_P(GameWindowSearchTest, NarrowGameWindowIsAcceptedWithAWarning) {
   ASSERT_TRUE(StartStandIn(920, 560));
   OpenConsole();
   std::vector<std::string> lines;
-  ASSERT_TRUE(WaitUntil([&] { return (lines = LogLines(console)).size() >= 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return (lines = LogLines(console)).size() >= 4; }));
   EXPECT_TRUE(IsClockLine(lines[0], GameWidthMessage(chain(), 920))) << lines[0];
   EXPECT_TRUE(IsClockLine(lines[1], GameHeightMessage(chain(), 560))) << lines[1];
-  EXPECT_EQ(lines[2], kNarrowLayoutWarning);
+  EXPECT_EQ(lines[3], kNarrowLayoutWarning);
 }
 
 TEST_P(GameWindowSearchTest, SmallGameWindowsAreRefusedAndTheSearchGoesOn) {
@@ -159,6 +166,61 @@ TEST(GameWindowSearchEnd, ClosingTheConsoleEndsTheSearch) {
     while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
   }
+}
+
+// Another assistant's claim on a host window, as a named object held by
+// this test: the console passes that window by, says once that every game
+// window is played, and takes a window once its claim ends.
+TEST(HostClaims, ClaimedWindowsArePassedByUntilTheirClaimEnds) {
+  const std::string scenario = "scene a\nfill 0 0 2000 2000 0x406080\n";
+  lumo_test::StandIn one, two;
+  lumo_test::StandInOptions options;
+  options.scenario = scenario;
+  options.title = L"Lumo 账号一";
+  ASSERT_TRUE(one.Start(options));
+  options.title = L"Lumo 账号二";
+  options.x = 40;
+  ASSERT_TRUE(two.Start(options));
+  auto claim = [](HWND host) {
+    const std::string name =
+        HostClaimName(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(host)));
+    return CreateMutexW(nullptr, FALSE, lumo::Widen(name).c_str());
+  };
+  HANDLE claimOne = claim(one.host());
+  HANDLE claimTwo = claim(two.host());
+  ASSERT_NE(claimOne, nullptr);
+  ASSERT_NE(claimTwo, nullptr);
+  EXPECT_EQ(ClaimStateOf(one.host()), HostClaim::Others);
+
+  ConsoleWindow* console = ConsoleWindow::Create(ConsoleVariant::XP);
+  ASSERT_NE(console, nullptr);
+  const std::string allClaimed = kAllHostsClaimedLine;
+  auto count = [&](const std::string& message) {
+    int n = 0;
+    for (const std::string& line : LogLines(console)) n += IsClockLine(line, message) ? 1 : 0;
+    return n;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return count(allClaimed) == 1; }));
+  // Ten more attempts: still the one line, and no window.
+  WaitUntil([] { return false; }, 2000);
+  EXPECT_EQ(count(allClaimed), 1);
+  GameWindowRecord& record = GameWindowOf(ConsoleVariant::XP);
+  EXPECT_EQ(record.window.load(), nullptr);
+
+  CloseHandle(claimTwo);
+  EXPECT_TRUE(WaitUntil([&] { return record.window.load() == two.game(); }));
+  EXPECT_TRUE(WaitUntil([&] { return count("]已绑定游戏窗口：Lumo 账号二") == 1; }));
+  EXPECT_EQ(ClaimStateOf(two.host()), HostClaim::Ours);
+  EXPECT_EQ(ClaimedHostTitle(), "Lumo 账号二");
+  EXPECT_EQ(count(allClaimed), 1);
+
+  DestroyWindow(console->window());
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  CloseHandle(claimOne);
+  one.Stop();
+  two.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVariantsBothChains, GameWindowSearchTest,

@@ -203,12 +203,13 @@ TEST_P(BountyFarmMazeE2E, OneMissionOneFarmVisitOneSweep) {
               (GetTickCount() - started) / 1000.0);
   EXPECT_TRUE(finished) << "the maze sweep did not finish";
 
-  // The start button's own game window search reports the window's size at
-  // a time of its own: those lines are set aside.
+  // The start button's own game window search reports the window's size and
+  // title at a time of its own: those lines are set aside.
   std::vector<std::string> log;
   for (size_t i = before; i < lines.size(); ++i) {
     const std::string message = lumo_test::ClockMessage(lines[i]);
-    if (message.find("]游戏窗口") != 0) log.push_back(message);
+    if (message.find("]游戏窗口") != 0 && message.find("]已绑定游戏窗口：") != 0)
+      log.push_back(message);
   }
   EXPECT_EQ(log, std::vector<std::string>(std::begin(kLog), std::end(kLog)));
   const std::string difference =

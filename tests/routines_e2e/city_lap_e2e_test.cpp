@@ -47,6 +47,7 @@ const char kHandOver[] = "]悬赏任务中";
 // The game window search's report of the stand-in's game window.
 const char kWidthLine[] = "]游戏窗口宽为：1000";
 const char kHeightLine[] = "]游戏窗口高为：600";
+const char kBoundLine[] = "]已绑定游戏窗口：Lumo游戏浏览器";
 
 constexpr int32_t kNoticeGreen = 0x25EF04;  // queue notices, 可征收, 可挑战
 constexpr int32_t kHandInGreen = 0x25DB7E;  // 交
@@ -201,11 +202,12 @@ TEST_P(CityLapE2E, OneLapLogsEachTaskAndActsWhereTheConsoleFindsItsTargets) {
   // The start button also starts a game window search, whose report of the
   // window's size comes at a time of its own: set aside and counted.
   std::vector<std::string> lapLog;
-  int widthLines = 0, heightLines = 0;
+  int widthLines = 0, heightLines = 0, boundLines = 0;
   for (size_t i = before; i < lines.size(); ++i) {
     const std::string message = lumo_test::ClockMessage(lines[i]);
     if (message == kWidthLine) ++widthLines;
     else if (message == kHeightLine) ++heightLines;
+    else if (message == kBoundLine) ++boundLines;
     else lapLog.push_back(message);
   }
   EXPECT_TRUE(handedOver) << "no hand-over to the bounty task";
@@ -214,6 +216,7 @@ TEST_P(CityLapE2E, OneLapLogsEachTaskAndActsWhereTheConsoleFindsItsTargets) {
   // on a loaded machine two looks may both find it and both report it.
   EXPECT_GE(widthLines, 1);
   EXPECT_EQ(heightLines, widthLines);
+  EXPECT_EQ(boundLines, widthLines);
   const std::string difference =
       lumo_test::InputDifference(expected.lines, received, expected.notes);
   if (!difference.empty()) ADD_FAILURE() << difference;

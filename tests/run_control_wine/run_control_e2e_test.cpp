@@ -23,7 +23,11 @@ class Assistant {
  public:
   ~Assistant() {
     if (!process_.hProcess) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 99);
+      // Ended, its folder's lock is free for the next test's assistant.
+      WaitForSingleObject(process_.hProcess, 10000);
+    }
     CloseHandle(process_.hProcess);
     CloseHandle(process_.hThread);
   }

@@ -83,7 +83,7 @@ bool WriteSettingsFile(const std::wstring& path, const AssistantOptions& options
       text += lumo::SettingKey(section, number) + "=" + value + "\r\n";
     }
   }
-  return WriteFileBytes(path, lumo::ToAnsi(text));
+  return WriteFileBytes(path, lumo::ToAnsi(text + options.extraSettings));
 }
 
 AssistantRun::~AssistantRun() {

@@ -45,6 +45,9 @@ struct AssistantOptions {
   // Files of the templates folder beside the executable, by file name
   // (UTF-8); no folder when empty.
   std::map<std::string, std::string> templateFiles;
+  // Further sections of the settings file as INI text (UTF-8, "\r\n" line
+  // ends), written after the console's own.
+  std::string extraSettings;
 };
 
 // Writes the settings file ("Lumo_or.ini", in the ANSI code page) for them.

@@ -104,7 +104,8 @@ static std::wstring StandInArguments(const std::wstring& scenario, const std::ws
   std::swprintf(args, 128, L" --size %dx%d --pos %d,%d --chain %ls --console %ls", options.width,
                 options.height, options.x, options.y, options.chromium ? L"chromium" : L"flash",
                 options.win7Console ? L"win7" : L"xp");
-  return L"--scenario \"" + scenario + L"\" --record \"" + record + L"\"" + args;
+  std::wstring title = options.title.empty() ? L"" : L" --title \"" + options.title + L"\"";
+  return L"--scenario \"" + scenario + L"\" --record \"" + record + L"\"" + args + title;
 }
 
 bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
@@ -128,6 +129,7 @@ bool StandIn::Start(const StandInOptions& options, unsigned timeoutMs) {
     window.height = options.height;
     window.x = options.x;
     window.y = options.y;
+    if (!options.title.empty()) window.title = options.title;
     std::string error;
     if (!standin::StartStandInThread(window, thread_, error)) {
       std::fprintf(stderr, "stand-in: %s\n", error.c_str());

@@ -53,6 +53,8 @@ struct StandInOptions {
   bool chromium = false;
   int width = 1000, height = 600;
   int x = 0, y = 0;
+  // The host window's title; the stand-in's own when empty.
+  std::wstring title = L"";
   // Run the stand-in's windows on a thread of this process instead of in a
   // process of their own. Under Wine only a window of the capturing process
   // can be captured, so capture tests need this.

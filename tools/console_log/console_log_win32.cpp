@@ -4,7 +4,8 @@
 //   console_log.exe [--wait TEXT] [--timeout SECONDS] [--rect yes]
 //
 // Waits (up to the time-out, default 30 s) for the console window and, with
-// --wait, for a log line containing TEXT; then prints every line as UTF-8
+// --wait, for a log line containing TEXT (in any console, when several
+// assistants run); then prints every line as UTF-8
 // (with --rect, first the console's screen rectangle as "WxH+X+Y").
 // Exit code 0 when found, 1 on time-out.
 #include <windows.h>
@@ -48,8 +49,10 @@ int main() {
   std::vector<std::string> lines;
   bool found = false;
   for (;;) {
-    if (!console) console = FindWindowW(kConsoleClass, nullptr);
-    if (console) {
+    // With several assistants running, the console whose log has the line.
+    for (HWND c = FindWindowW(kConsoleClass, nullptr); c && !found;
+         c = FindWindowExW(nullptr, c, kConsoleClass, nullptr)) {
+      console = c;
       lines = LogLines(console);
       found = wanted.empty();
       for (const std::string& line : lines) found = found || line.find(wantedUtf8) != std::string::npos;
