@@ -43,6 +43,7 @@
 
 #include "engine/detached_thread_win32.h"
 #include "engine/run_control.h"
+#include "routines/build_upgrade.h"
 #include "routines/task_table.h"
 #include "routines/routine_wiring.h"
 #include "platform/text_conversion_win32.h"
