@@ -5,6 +5,7 @@
 #include "console/background_mode_win32.h"
 #include "console/captcha_alarm_win32.h"
 #include "console/console_options.h"
+#include "console/notify_wiring_win32.h"
 #include "console/report_writer_win32.h"
 #include "console/screen_saver_lock_win32.h"
 #include "console/snapshot_camera_win32.h"
@@ -145,6 +146,9 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
     const std::string caption = box.caption;
     taskNames.push_back(caption.substr(0, caption.find("→")));
   }
+  // The player's notifications (notify.ini): the stop notice carries the day's totals.
+  WireNotifications(console);
+  auto* notifyNames = new std::vector<std::string>(taskNames);
   auto* report = new ReportWriter(*journal, runtime, console, std::move(taskNames));
   auto* routines = new Routines(*context, *wiring.engine);
   // A broken chain is a build's mistake: the start button then shows it
@@ -156,10 +160,11 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
     if (started) started();
     report->RunStarted();
   };
-  handlers.run_stopped = [report, &console, stopped = handlers.run_stopped] {
+  handlers.run_stopped = [report, &console, journal, notifyNames, stopped = handlers.run_stopped] {
     if (stopped) stopped();
     report->RunStopped();
     console.AppendClockLine(ReportStopMessage(DateKey(runtime.LocalNow())));
+    NotifyRunStopped(*journal, runtime, *notifyNames);
   };
   // Only when a test program asks for per-task CPU figures.
   static StepMeter* const meter = StepMeterFromEnvironment();

@@ -1,13 +1,15 @@
 // The assistant's entry point: process state, the skin library, the start
 // window and the message loop; everything else happens in handlers of that loop.
 // `--check <picture> [--console xp|win7]` runs the picture check instead,
-// without any window.
+// without any window, and `--notify-test [--config <file>]` the notification
+// test.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
 #include <vector>
 
+#include "notify/notify_test_win32.h"
 #include "platform/text_conversion_win32.h"
 #include "recognition/picture_check_win32.h"
 #include "startup/skin_win32.h"
@@ -29,6 +31,11 @@ std::vector<std::string> Arguments() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  lumo::NotifyTestArguments notifyTest;
+  if (lumo::ParseNotifyTestArguments(Arguments(), notifyTest)) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    return lumo::RunNotifyTest(notifyTest);
+  }
   lumo::CheckArguments check;
   if (lumo::ParseCheckArguments(Arguments(), check)) {
     // No message box, whatever fails: the answer is the exit code and the file.
