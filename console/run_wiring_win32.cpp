@@ -147,8 +147,8 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
     taskNames.push_back(caption.substr(0, caption.find("→")));
   }
   // The player's notifications (notify.ini): the stop notice carries the day's totals.
-  WireNotifications(console);
   auto* notifyNames = new std::vector<std::string>(taskNames);
+  WireNotifications(console, *journal, runtime, *notifyNames);
   auto* report = new ReportWriter(*journal, runtime, console, std::move(taskNames));
   auto* routines = new Routines(*context, *wiring.engine);
   // A broken chain is a build's mistake: the start button then shows it

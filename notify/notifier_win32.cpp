@@ -124,6 +124,10 @@ void Notify(NotifyEvent event, const std::string& title, const std::string& cont
   if (g_notifier != nullptr) g_notifier->Post(event, title, content);
 }
 
+const NotifySettings* NotificationSettings() {
+  return g_notifier != nullptr && g_notifier->configured() ? &g_notifier->settings() : nullptr;
+}
+
 void NotifyTestFromMenu() {
   if (g_notifier == nullptr) return;
   if (!g_notifier->configured()) {

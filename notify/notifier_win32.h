@@ -57,5 +57,7 @@ void Notify(NotifyEvent event, const std::string& title, const std::string& cont
 // The tray menu's test: a test notice through every configured channel, or a
 // log line saying that none is configured.
 void NotifyTestFromMenu();
+// The settings of the started notifier when some channel is configured; null otherwise.
+const NotifySettings* NotificationSettings();
 
 }  // namespace lumo
