@@ -13,8 +13,18 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
   set(lumo_mbedtls_arch i686)
 endif()
-set(LUMO_MBEDTLS_ROOT /var/cache/lumo-mbedtls/${LUMO_MBEDTLS_VERSION}/${lumo_mbedtls_arch}
-    CACHE PATH "mbedTLS built for this tree's architecture (include/ and lib/)")
+# The folder's name carries the build recipe too (scripts/mbedtls.sh).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/scripts/mbedtls.sh ${PROJECT_SOURCE_DIR}/tools/mbedtls/version.txt)
+file(SHA256 ${PROJECT_SOURCE_DIR}/scripts/mbedtls.sh lumo_mbedtls_recipe)
+string(SUBSTRING ${lumo_mbedtls_recipe} 0 8 lumo_mbedtls_recipe)
+set(lumo_mbedtls_default
+    /var/cache/lumo-mbedtls/${LUMO_MBEDTLS_VERSION}-${lumo_mbedtls_recipe}/${lumo_mbedtls_arch})
+# A cache entry only when given; otherwise the recipe's folder, so that a
+# changed recipe is picked up without reconfiguring by hand.
+if(NOT LUMO_MBEDTLS_ROOT)
+  set(LUMO_MBEDTLS_ROOT ${lumo_mbedtls_default})
+endif()
 
 foreach(lib mbedtls mbedx509 mbedcrypto)
   if(NOT EXISTS ${LUMO_MBEDTLS_ROOT}/lib/lib${lib}.a)
