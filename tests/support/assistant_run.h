@@ -45,6 +45,8 @@ struct AssistantOptions {
   // Files of the templates folder beside the executable, by file name
   // (UTF-8); no folder when empty.
   std::map<std::string, std::string> templateFiles;
+  // Further files beside the executable, by file name (UTF-8): notify.ini, ca.pem.
+  std::map<std::string, std::string> files;
 };
 
 // Writes the settings file ("Lumo_or.ini", in the ANSI code page) for them.
