@@ -31,6 +31,10 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+// The server's name: the address itself, which its certificate names too
+// (the emulated machine has no hosts file, so "localhost" is no name there).
+const char kHost[] = "127.0.0.1";
+
 using lumo_test::TestAuthority;
 using lumo_test::TlsStream;
 using lumo_test::TlsTestServer;
@@ -83,7 +87,7 @@ class NotifyTlsTest : public ::testing::Test {
   }
   void WriteConfig(int port) {
     std::ofstream(folder_ + "notify.ini", std::ios::binary)
-        << "[网址]\r\n地址=https://localhost:" << port << "/lumo?t={标题}\r\n";
+        << "[网址]\r\n地址=https://" << kHost << ":" << port << "/lumo?t={标题}\r\n";
   }
   std::string Report() { return ReadFile(folder_ + "notify-test.txt"); }
 
@@ -94,7 +98,7 @@ class NotifyTlsTest : public ::testing::Test {
 TEST_F(NotifyTlsTest, SendsOverTls12ToAServerOfTheTrustedAuthority) {
   mbedtls_pk_context key;
   authority_.NewKey(key);
-  const std::string cert = authority_.Issue(key, "CN=localhost", false);
+  const std::string cert = authority_.Issue(key, "CN=" + std::string(kHost), false);
   ASSERT_FALSE(cert.empty());
   {
     WebServer web(authority_, key, cert);
@@ -104,7 +108,7 @@ TEST_F(NotifyTlsTest, SendsOverTls12ToAServerOfTheTrustedAuthority) {
     EXPECT_NE(Report().find("网址：已发送"), std::string::npos) << Report();
     ASSERT_TRUE(web.server.WaitServed(1, 60000));
     EXPECT_EQ(web.requests.rfind("GET /lumo?t=Lumo%20", 0), 0u) << web.requests;
-    EXPECT_NE(web.requests.find("Host: localhost:" + std::to_string(web.server.port())), std::string::npos);
+    EXPECT_NE(web.requests.find(std::string("Host: ") + kHost + ":" + std::to_string(web.server.port())), std::string::npos);
   }
   mbedtls_pk_free(&key);
 }
@@ -113,7 +117,7 @@ TEST_F(NotifyTlsTest, RefusesACertificateOfAnotherAuthority) {
   TestAuthority stranger;
   mbedtls_pk_context key;
   stranger.NewKey(key);
-  const std::string cert = stranger.Issue(key, "CN=localhost", false);
+  const std::string cert = stranger.Issue(key, "CN=" + std::string(kHost), false);
   {
     WebServer web(stranger, key, cert);
     WriteConfig(web.server.port());

@@ -47,7 +47,8 @@ class TestAuthority {
     mbedtls_ecp_gen_key(MBEDTLS_ECP_DP_SECP256R1, mbedtls_pk_ec(key), mbedtls_ctr_drbg_random, &drbg_);
   }
   // A certificate for `subjectKey` signed by this authority, valid 2020-2049.
-  std::string Issue(mbedtls_pk_context& subjectKey, const char* subject, bool authority) {
+  std::string Issue(mbedtls_pk_context& subjectKey, const std::string& subjectName, bool authority) {
+    const char* subject = subjectName.c_str();
     mbedtls_x509write_cert crt;
     mbedtls_x509write_crt_init(&crt);
     mbedtls_x509write_crt_set_version(&crt, MBEDTLS_X509_CRT_VERSION_3);
