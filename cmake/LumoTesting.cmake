@@ -36,7 +36,8 @@ set(LUMO_WIN32_TESTS
   settings_file_wine_test    # the settings file, radio buttons
   background_wine_test       # F8 and the tray icon
   search_kernels_wine_test   # the plain and the SSE2 search loops
-  picture_check_e2e_test)    # the picture check, once, by the release's exe
+  picture_check_e2e_test     # the picture check, once, by the release's exe
+  notify_tls_wine_test)      # TLS of the release's exe, --notify-test to a local server
 
 if(LUMO_TESTS)
   if(WIN32)

@@ -6,6 +6,7 @@
 
 #include "console/report_writer_win32.h"
 #include "gamewindow/host_claim_win32.h"
+#include "notify/notifier_win32.h"
 #include "platform/debug_report_win32.h"
 #include "platform/host_window_win32.h"
 #include "platform/text_conversion_win32.h"
@@ -19,6 +20,7 @@ const char* const kBackgroundCaption = "前台/F8";
 const char* const kTrayTip = "单击打开Oriel辅助";
 const char* const kTrayBalloonTitle = "Oriel辅助正在后台运行";
 const char* const kTrayReportItem = "打开今日报告";
+const char* const kTrayNotifyTestItem = "发送测试通知";
 
 namespace {
 
@@ -67,6 +69,7 @@ void CentreOnScreen(HWND window) {
 }
 
 constexpr UINT kTrayReportCommand = 1;
+constexpr UINT kTrayNotifyTestCommand = 2;
 
 // The icon's menu: today's report page in the default browser.
 void ShowTrayMenu(HWND owner) {
@@ -75,6 +78,7 @@ void ShowTrayMenu(HWND owner) {
   // Greyed until today's page exists: no run today yet.
   AppendMenuW(menu, MF_STRING | (TodayReportExists() ? 0 : MF_GRAYED), kTrayReportCommand,
               Widen(kTrayReportItem).c_str());
+  AppendMenuW(menu, MF_STRING, kTrayNotifyTestCommand, Widen(kTrayNotifyTestItem).c_str());
   POINT cursor = {};
   GetCursorPos(&cursor);
   // Without this the menu stays open when the user clicks elsewhere.
@@ -85,6 +89,8 @@ void ShowTrayMenu(HWND owner) {
   DestroyMenu(menu);
   if (chosen == kTrayReportCommand)
     ShellExecuteW(nullptr, L"open", TodayReportPath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // Sent by the notifications' worker; the result comes as a log line.
+  if (chosen == kTrayNotifyTestCommand) NotifyTestFromMenu();
 }
 
 }  // namespace

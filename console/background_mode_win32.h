@@ -20,6 +20,7 @@ extern const char* const kTrayTip;               // "单击打开Oriel辅助"
 extern const char* const kTrayBalloonTitle;      // "Oriel辅助正在后台运行"
 // The icon's menu item that opens today's report page.
 extern const char* const kTrayReportItem;        // "打开今日报告"
+extern const char* const kTrayNotifyTestItem;    // "发送测试通知"
 constexpr UINT kTrayCallbackMessage = 2000;
 constexpr UINT kTrayIconId = 1;
 

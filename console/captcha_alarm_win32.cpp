@@ -3,6 +3,8 @@
 #include <cwchar>
 
 #include "console/background_mode_win32.h"
+#include "notify/notifier_win32.h"
+#include "notify/notify_lines.h"
 #include "platform/text_conversion_win32.h"
 
 namespace lumo {
@@ -46,6 +48,8 @@ void ConsoleAlarmSignals::Balloon(const std::string& title, const std::string& t
 
 void ConsoleAlarmSignals::ShowBalloon(const std::string& title, const std::string& text) {
   Balloon(title, text);
+  // The player's phone too (notify.ini); queued, so this tick loses no time.
+  Notify(NotifyEvent::kCaptcha, NoticeTitle(NotifyEvent::kCaptcha), CaptchaContent(text));
 }
 
 void ConsoleAlarmSignals::HideBalloon() { Balloon("", ""); }

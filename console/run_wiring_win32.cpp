@@ -5,6 +5,7 @@
 #include "console/background_mode_win32.h"
 #include "console/captcha_alarm_win32.h"
 #include "console/console_options.h"
+#include "console/notify_wiring_win32.h"
 #include "console/report_writer_win32.h"
 #include "console/screen_saver_lock_win32.h"
 #include "console/snapshot_camera_win32.h"
@@ -148,6 +149,9 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
   wiring.engine->SetJournal(journal);
   std::vector<std::string> taskNames;
   for (const TaskEntry& task : TaskTable()) taskNames.push_back(task.name);
+  // The player's notifications (notify.ini): the stop notice carries the day's totals.
+  auto* notifyNames = new std::vector<std::string>(taskNames);
+  WireNotifications(console, *journal, runtime, *notifyNames);
   auto* report = new ReportWriter(*journal, runtime, console, std::move(taskNames));
   auto* routines = new Routines(*context, *wiring.engine);
   // A broken chain is a build's mistake: the start button then shows it
@@ -160,10 +164,11 @@ void WireConsole(ConsoleWindow& console, const std::string& settingsPath) {
     if (started) started();
     report->RunStarted();
   };
-  handlers.run_stopped = [report, &console, stopped = handlers.run_stopped] {
+  handlers.run_stopped = [report, &console, journal, notifyNames, stopped = handlers.run_stopped] {
     if (stopped) stopped();
     report->RunStopped();
     console.AppendClockLine(ReportStopMessage(DateKey(runtime.LocalNow())));
+    NotifyRunStopped(*journal, runtime, *notifyNames);
   };
   // Only when a test program asks for per-task CPU figures.
   static StepMeter* const meter = StepMeterFromEnvironment();

@@ -17,6 +17,9 @@ packages=(
   imagemagick
   # the release archive and the check of its executable's resources
   zip unzip icoutils
+  # the notifications' TLS: the root certificates the release embeds, and the
+  # real mail and web servers of the tests with their test authority
+  ca-certificates openssl python3-aiosmtpd python3-trustme
   # the release's user guide as a page (pandoc) and its check (headless Chromium)
   pandoc chromium
   # the emulated 32-bit machine that runs the release (scripts/vm32/): this
@@ -47,6 +50,10 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' >> /etc/locale.gen
   locale-gen >/dev/null
 fi
+
+# The TLS library of the Windows builds, from Debian's source package: built
+# once per pinned version into /var/cache/lumo-mbedtls (scripts/mbedtls.sh).
+bash "$(dirname "${BASH_SOURCE[0]}")/mbedtls.sh"
 
 # The emulated 32-bit machine that the win32 layer runs the release in: built
 # once (about 7 minutes on an idle machine), then reused while its recipe

@@ -1,14 +1,16 @@
 // The assistant's entry point: process state, the skin library, the start
 // window and the message loop; everything else happens in handlers of that loop.
 // `--check <picture> [--console xp|win7]` runs the picture check instead,
-// without any window (also while an assistant runs from the same folder).
-// A second assistant from one folder only says so and ends.
+// without any window (also while an assistant runs from the same folder),
+// and `--notify-test [--config <file>]` the notification test. A second
+// assistant from one folder only says so and ends.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
 #include <vector>
 
+#include "notify/notify_test_win32.h"
 #include "platform/message_box_win32.h"
 #include "platform/text_conversion_win32.h"
 #include "recognition/picture_check_win32.h"
@@ -33,6 +35,11 @@ std::vector<std::string> Arguments() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  lumo::NotifyTestArguments notifyTest;
+  if (lumo::ParseNotifyTestArguments(Arguments(), notifyTest)) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    return lumo::RunNotifyTest(notifyTest);
+  }
   lumo::CheckArguments check;
   if (lumo::ParseCheckArguments(Arguments(), check)) {
     // No message box, whatever fails: the answer is the exit code and the file.

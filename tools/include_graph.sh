@@ -10,7 +10,7 @@
 # The order, bottom first; README.md shows it as a table. A folder may
 # include itself and the folders before it in this list.
 set -euo pipefail
-order=(platform engine recognition gamewindow input routines console startup)
+order=(platform engine recognition gamewindow input routines notify console startup)
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 cd "$root"
 

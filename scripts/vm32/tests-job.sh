@@ -26,6 +26,13 @@ cp -a "$job/bin" "$build/bin"
 echo "vm32 job: assistant.exe sha256 $(sha256sum "$build/bin/assistant.exe" | cut -c1-64)"
 grep -q -m1 -o sse2 /proc/cpuinfo && echo "vm32 job: the processor has SSE2"
 
+# The machine's minimal root has no `ip`, so its loopback stays down; the
+# notification tests serve on 127.0.0.1. Raised with perl (in every Debian
+# root): SIOCSIFFLAGS with IFF_UP | IFF_LOOPBACK | IFF_RUNNING.
+perl -e 'use Socket; socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "$!\n";
+         my $ifr = pack("a16 s x22", "lo", 0x49); ioctl($s, 0x8914, $ifr) or die "$!\n"' ||
+  echo "vm32 job: the loopback could not be raised"
+
 "${session[@]}" start "$build" || { echo "vm32 job: no Wine session"; exit 1; }
 trap '"${session[@]}" stop "$build" >/dev/null 2>&1' EXIT
 

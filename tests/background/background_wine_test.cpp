@@ -174,14 +174,14 @@ TEST_P(BackgroundTest, WithoutHostTheConsoleStillGoesToTheTray) {
   EXPECT_TRUE(SameRect(before, RectOf(standIn.host())));
 }
 
-// A right click (its button's release) opens the icon's menu: one item,
-// today's report, greyed while there is no page of today. Escape closes it
-// and the console stays in the tray.
+// A right click (its button's release) opens the icon's menu: today's
+// report, greyed while there is no page of today, and the notification test.
+// Escape closes it and the console stays in the tray.
 TEST_P(BackgroundTest, RightClickOpensTheMenuWithTodaysReport) {
   HWND window = console->window();
   EnterBackground(*console);
-  std::wstring text;
-  UINT state = 0;
+  std::wstring text, second;
+  UINT state = 0, secondState = 0;
   int items = -1;
   std::thread watcher([&] {
     HWND menuWindow = nullptr;
@@ -198,14 +198,19 @@ TEST_P(BackgroundTest, RightClickOpensTheMenuWithTodaysReport) {
     GetMenuStringW(menu, 0, buffer, 64, MF_BYPOSITION);
     text = buffer;
     state = GetMenuState(menu, 0, MF_BYPOSITION);
+    GetMenuStringW(menu, 1, buffer, 64, MF_BYPOSITION);
+    second = buffer;
+    secondState = GetMenuState(menu, 1, MF_BYPOSITION);
     PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
   });
   // Returns once the menu has closed.
   Click(WM_RBUTTONUP);
   watcher.join();
-  EXPECT_EQ(items, 1);
+  EXPECT_EQ(items, 2);
   EXPECT_EQ(text, L"打开今日报告");
   EXPECT_EQ((state & MF_GRAYED) != 0, !TodayReportExists());
+  EXPECT_EQ(second, L"发送测试通知");
+  EXPECT_EQ(secondState & MF_GRAYED, 0u);
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_TRUE(IconPresent(window));
   Click(WM_LBUTTONDOWN);

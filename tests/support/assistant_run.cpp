@@ -136,6 +136,12 @@ bool AssistantRun::Start(const StandInOptions& standIn, const AssistantOptions& 
       return false;
     }
   }
+  for (const auto& file : options.files) {
+    if (!WriteFileBytes(folder_ + L"\\" + lumo::Widen(file.first), file.second)) {
+      std::fprintf(stderr, "assistant run: cannot write %s beside it\n", file.first.c_str());
+      return false;
+    }
+  }
   if (!standIn_.StartInside(exe, L"", standIn, timeoutMs)) {
     std::fprintf(stderr, "assistant run: the assistant did not show the stand-in's windows\n");
     return false;

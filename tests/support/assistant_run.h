@@ -48,6 +48,8 @@ struct AssistantOptions {
   // Further sections of the settings file as INI text (UTF-8, "\r\n" line
   // ends), written after the console's own.
   std::string extraSettings;
+  // Further files beside the executable, by file name (UTF-8): notify.ini, ca.pem.
+  std::map<std::string, std::string> files;
 };
 
 // Writes the settings file ("Lumo_or.ini", in the ANSI code page) for them.
