@@ -20,6 +20,7 @@
 #include <string>
 
 #include "tests/support/assistant_run.h"
+#include "tests/support/log_list.h"
 #include "tools/soak/cpu_report_win32.h"
 #include "tools/soak/process_figures_win32.h"
 
@@ -95,16 +96,21 @@ int main() {
   const lumo_soak::CpuReading cpuAtStart = lumo_soak::ReadCpu(process, unixPid, run.standIn());
   run.PressStart();
 
+  // Only the lines not yet read, once a second: each line read and each
+  // count is a message that the assistant's user-interface thread answers,
+  // and reading the whole log five times a second cost that thread more
+  // than all its own work (a player's run has no such reader).
+  const HWND log = run.Control("列表框1");
   size_t printed = 0;
   bool handedOver = false;
   const DWORD start = GetTickCount();
   while (!handedOver && GetTickCount() - start < timeoutMs) {
-    const auto lines = run.LogLines();
-    for (; printed < lines.size(); ++printed) {
-      Print(lines[printed]);
-      handedOver = handedOver || lumo_test::EndsWith(lines[printed], kHandOverLine);
+    for (const std::string& line : lumo_test::LogListLines(log, printed)) {
+      ++printed;
+      Print(line);
+      handedOver = handedOver || lumo_test::EndsWith(line, kHandOverLine);
     }
-    Sleep(200);
+    if (!handedOver) Sleep(1000);
   }
   if (!handedOver) {
     std::fprintf(stderr, "play_city: the chain did not reach the bounty task within %u s\n",
