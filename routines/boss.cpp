@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace lumo {
 
@@ -53,9 +54,11 @@ void BossFight::check_schedule() {
 
 bool BossFight::start_boss_loop() {
   if (loopRunning_.exchange(true)) return false;
-  context_.runtime.StartThread([this] {
+  // Frees the loop's place also when no thread could be started for it.
+  std::shared_ptr<void> unrun(nullptr, [this](void*) { loopRunning_ = false; });
+  context_.runtime.StartThread([this, unrun]() mutable {
     boss_loop();
-    loopRunning_ = false;
+    unrun.reset();  // loopRunning_ is false from here
     if (entryWaiting_.exchange(false) && boss_step == kEnter && chain_.Running()) start_boss_loop();
   });
   return true;

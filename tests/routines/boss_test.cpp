@@ -267,6 +267,7 @@ TEST_F(BossFightTest, AStopDuringTheFightLeavesTheChainParkedUntilTheNextStart) 
   ASSERT_TRUE(AdvanceUntil([this] { return runtime->LiveThreads() == 0; }, 30000));
   EXPECT_EQ(routines->boss.boss_step, 3);  // no fight call after the stop saw the end
   EXPECT_TRUE(AllAt(&lumo::ChainRow::parked));
+  EXPECT_TRUE(routines->boss.start_boss_loop());  // the ended loop left its place free
   Advance(60000);
   EXPECT_TRUE(AllAt(&lumo::ChainRow::parked));
 
