@@ -101,7 +101,10 @@ DaySummary SummarizeDay(int32_t date, int32_t endSecond, const std::vector<Journ
   for (int i = 0; i < taskCount; ++i) {
     TaskDay task;
     task.name = taskNames[static_cast<size_t>(i)];
-    if (steps.date == date && i < kJournalTasks) task.steps = steps.calls[i];
+    if (steps.date == date && i < kJournalTasks) {
+      task.steps = steps.calls[i];
+      task.skipped = steps.skips[i];
+    }
     day.tasks.push_back(task);
   }
   endSecond = std::min(std::max(endSecond, 0), kDaySeconds);
@@ -339,12 +342,12 @@ std::string BuildReportPage(const DaySummary& day, const std::vector<ResourceSam
   out += kSkipInOldIeEnd;
 
   out += "<h2>各任务</h2>\n<table id=\"tasks\"><tr><th class=\"l\">任务</th><th>进入次数</th>"
-         "<th>步骤调用</th><th>放弃</th><th>运行时间</th></tr>\n";
+         "<th>步骤调用</th><th>放弃</th><th>运行时间</th><th>跳过</th></tr>\n";
   for (const TaskDay& task : day.tasks)
     out += "<tr><td class=\"l\">" + Escape(task.name) + "</td><td>" + std::to_string(task.laps) +
            "</td><td>" + std::to_string(task.steps) + "</td><td>" +
            std::to_string(task.giveUps) + "</td><td>" + Duration(task.activeSeconds) +
-           "</td></tr>\n";
+           "</td><td>" + std::to_string(task.skipped) + "</td></tr>\n";
   out += "</table>\n";
 
   out += "<h2>放弃</h2>\n";

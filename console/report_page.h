@@ -44,6 +44,7 @@ struct TaskDay {
   std::string name;
   int laps = 0;             // entered ticked
   int64_t steps = 0;        // step calls
+  int64_t skipped = 0;      // cycles that found the task's last call still running
   int giveUps = 0;
   int32_t activeSeconds = 0;
   std::vector<Span> bands;  // while it was the chain's active task

@@ -42,7 +42,7 @@ void DayJournal::Push(const JournalEvent& event) {
   events_.push_back(event);
 }
 
-void DayJournal::CountStep(int task) {
+void DayJournal::Count(int task, int64_t (DaySteps::*counts)[kJournalTasks]) {
   if (task < 0 || task >= kJournalTasks) return;
   const int32_t date = DateKey(runtime_.LocalNow());
   Lock();
@@ -51,7 +51,7 @@ void DayJournal::CountStep(int task) {
     steps_[0] = DaySteps{};
     steps_[0].date = date;
   }
-  ++steps_[0].calls[task];
+  ++(steps_[0].*counts)[task];
   Unlock();
 }
 

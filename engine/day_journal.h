@@ -41,11 +41,13 @@ struct JournalEvent {
 int32_t DateKey(const LocalTime& t);
 int32_t SecondOfDay(const LocalTime& t);
 
-// Step calls of the chain's tasks on one day.
+// Step calls of the chain's tasks on one day, and the dispatcher cycles
+// that started none because the task's previous call was still running.
 constexpr int kJournalTasks = 16;
 struct DaySteps {
   int32_t date = 0;
   int64_t calls[kJournalTasks] = {};
+  int64_t skips[kJournalTasks] = {};
 };
 
 class DayJournal {
@@ -62,7 +64,9 @@ class DayJournal {
   // Records at a given local time (a give-up whose picture bears it).
   void RecordAt(const LocalTime& time, JournalKind kind, int task, bool ticked, const char* label);
   // One more step call of the task at `task`.
-  void CountStep(int task);
+  void CountStep(int task) { Count(task, &DaySteps::calls); }
+  // One more cycle of the task at `task` skipped: its last call still ran.
+  void CountSkip(int task) { Count(task, &DaySteps::skips); }
 
   // Copies of what is kept, oldest first.
   std::vector<JournalEvent> Events();
@@ -73,6 +77,7 @@ class DayJournal {
   void Lock();
   void Unlock() { busy_.clear(std::memory_order_release); }
   void Push(const JournalEvent& event);
+  void Count(int task, int64_t (DaySteps::*counts)[kJournalTasks]);
 
   Runtime& runtime_;
   // A spin lock that sleeps while taken: the holder may be a thread of low

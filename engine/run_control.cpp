@@ -1,5 +1,7 @@
 #include "engine/run_control.h"
 
+#include <memory>
+
 namespace lumo {
 
 const char* const kNoGameWindowMessage = "请先进入游戏后打开辅助";
@@ -91,8 +93,11 @@ void TaskEngine::StepDispatcher(int position, uint32_t run) {
     // One reading decides the whole cycle.
     const TaskStep step = task.step.load(std::memory_order_relaxed);
     if (const StepRoutine* routine = task.Routine(step)) {
-      if (journal_ != nullptr) journal_->CountStep(position);
-      StartWork(position, *routine);
+      const bool started = StartWork(position, *routine);
+      if (journal_ != nullptr) {
+        if (started) journal_->CountStep(position);
+        else journal_->CountSkip(position);
+      }
     }
     if (step == row.end) {
       HandOver(position, run);
@@ -149,15 +154,31 @@ void TaskEngine::HandOver(int fromPosition, uint32_t run) {
   }
 }
 
-void TaskEngine::StartWork(int slot, const StepRoutine& work) {
-  if (meter_ == nullptr) {
-    runtime_.StartThread(work);
-    return;
+bool TaskEngine::StartWork(int slot, const StepRoutine& work) {
+  std::atomic<bool>& busy = busy_[slot];
+  if (busy.exchange(true, std::memory_order_acquire)) {
+    if (meter_ != nullptr) meter_->Skip(slot);
+    return false;
   }
+  // Frees the slot when the call ends, or when its work is dropped unrun (no
+  // thread could be started), so that a slot never stays taken.
+  struct SlotRelease {
+    explicit SlotRelease(std::atomic<bool>& slotBusy) : busy(slotBusy) {}
+    SlotRelease(const SlotRelease&) = delete;
+    SlotRelease& operator=(const SlotRelease&) = delete;
+    ~SlotRelease() { busy.store(false, std::memory_order_release); }
+    std::atomic<bool>& busy;
+  };
+  auto release = std::make_shared<SlotRelease>(busy);
   // Routines and handlers are filled before the first start and stay put.
   StepMeter* meter = meter_;
   const StepRoutine* routine = &work;
-  runtime_.StartThread([meter, slot, routine] { meter->Run(slot, *routine); });
+  runtime_.StartThread([meter, slot, routine, release]() mutable {
+    if (meter != nullptr) meter->Run(slot, *routine);
+    else (*routine)();
+    release.reset();
+  });
+  return true;
 }
 
 void TaskEngine::OnTimerTick(ConsoleTimer timer) {

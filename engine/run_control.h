@@ -90,7 +90,8 @@ class TaskEngine final : public ChainControl {
   // The start button's click handler, on the user-interface thread.
   void start_stop();
 
-  // A tick of console timer 4, 6 or 11: starts its handler in a new thread.
+  // A tick of console timer 4, 6 or 11: starts its handler in a new thread,
+  // unless the handler's previous call still runs.
   void OnTimerTick(ConsoleTimer timer);
 
   void ParkTasks() override;
@@ -116,8 +117,12 @@ class TaskEngine final : public ChainControl {
   void StartDispatcher(int position, uint32_t run);
   void HandOver(int fromPosition, uint32_t run);
   // Starts a step routine or timer handler in a new thread, through the
-  // meter when there is one.
-  void StartWork(int slot, const StepRoutine& work);
+  // meter when there is one, unless the previous call of the same task or
+  // timer still runs: then it starts nothing, counts the skip and answers
+  // false. Two calls of one step would drive the game at once (a slow
+  // machine, a step longer than its period); a call that ends within its
+  // period never meets this.
+  bool StartWork(int slot, const StepRoutine& work);
   // Starts the game window search, as the fetch button does, when the stored
   // game window is gone, no search runs and none was started in the last
   // kGameWindowResearchMs; locks a game window found again when "锁屏" is
@@ -133,6 +138,8 @@ class TaskEngine final : public ChainControl {
   RunHandlers handlers_;
   std::atomic<bool> running_{false};
   StepMeter* meter_ = nullptr;
+  // Per step meter slot: whether a call of that task or timer runs now.
+  std::atomic<bool> busy_[kStepMeterSlots] = {};
   DayJournal* journal_ = nullptr;
   // Whether the journal has the game window lost and not yet found again.
   std::atomic<bool> windowLost_{false};

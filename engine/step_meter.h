@@ -23,6 +23,9 @@ class StepMeter {
   // Runs work on the calling thread and counts the call and the thread's
   // CPU time during it to `slot`.
   virtual void Run(int slot, const std::function<void()>& work) = 0;
+  // Counts a dispatcher cycle or timer tick of `slot` that started nothing
+  // because the slot's previous call was still running.
+  virtual void Skip(int slot) = 0;
 };
 
 // A timer slot's name as reports show it; a task's slot is named by its

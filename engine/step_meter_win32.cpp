@@ -38,6 +38,13 @@ class SharedStepMeter : public StepMeter {
     LeaveCriticalSection(&lock_);
   }
 
+  void Skip(int slot) override {
+    if (slot < 0 || slot >= kStepMeterSlots) return;
+    EnterCriticalSection(&lock_);
+    figures_->skips[slot] += 1;
+    LeaveCriticalSection(&lock_);
+  }
+
  private:
   StepMeterFigures* figures_;
   CRITICAL_SECTION lock_;

@@ -22,6 +22,7 @@ namespace lumo {
 struct StepMeterFigures {
   int64_t calls[kStepMeterSlots];
   int64_t cpu100ns[kStepMeterSlots];  // thread CPU time, user and kernel
+  int64_t skips[kStepMeterSlots];     // cycles and ticks that found the last call running
 };
 
 std::wstring StepMeterBlockName(DWORD processId);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace lumo {
 
@@ -40,8 +41,9 @@ void BossFight::check_schedule() {
                                                  Schedule::kBoss3};
   for (int entry = 0; entry < kBossSchedules; ++entry) {
     if (!ScheduleDue(options.schedules[static_cast<size_t>(entry)], now)) continue;
+    entryWaiting_ = true;
     boss_step = kEnter;
-    context_.runtime.StartThread([this] { boss_loop(); });
+    if (start_boss_loop()) entryWaiting_ = false;
     context_.console.AppendDateTimeLine("        设置时间已到启动BOSS战斗系统", kKeepSelection);
     // Fires once per setting: the user re-enters the time to arm it again.
     context_.options.MarkScheduleFired(kEntries[entry]);
@@ -50,12 +52,27 @@ void BossFight::check_schedule() {
   if (context_.game.Variant() == ConsoleVariant::XP) multiArena_.multi_arena_start(now);
 }
 
+bool BossFight::start_boss_loop() {
+  if (loopRunning_.exchange(true)) return false;
+  // Frees the loop's place also when no thread could be started for it.
+  std::shared_ptr<void> unrun(nullptr, [this](void*) { loopRunning_ = false; });
+  context_.runtime.StartThread([this, unrun]() mutable {
+    boss_loop();
+    unrun.reset();  // loopRunning_ is false from here
+    if (entryWaiting_.exchange(false) && boss_step == kEnter && chain_.Running()) start_boss_loop();
+  });
+  return true;
+}
+
 void BossFight::boss_loop() {
   for (int32_t cycle = 0; cycle < kLoopCycles; ++cycle) {
     context_.runtime.Sleep(kLoopPeriodMs);
     if (!chain_.Running()) return;  // stopped: the next start sets the chain up afresh
     switch (boss_step.load()) {
-      case kEnter: context_.runtime.StartThread([this] { boss_enter(); }); break;
+      case kEnter:
+        entryWaiting_ = false;
+        context_.runtime.StartThread([this] { boss_enter(); });
+        break;
       case kInspire: context_.runtime.StartThread([this] { boss_inspire(); }); break;
       case kFight: context_.runtime.StartThread([this] { boss_fight(); }); break;
       case kRelease: chain_.ReleaseTasks(); return;

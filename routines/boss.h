@@ -30,9 +30,14 @@ class BossFight {
   // XP console.
   BossFight(RoutineContext& context, ChainControl& chain, MultiArena& multiArena);
 
-  // Timer 6: shows the clock, starts a BOSS loop per due entry, and on the XP
-  // console checks the multiplayer arena's schedule.
+  // Timer 6: shows the clock, sets the BOSS step to entering and starts the
+  // BOSS loop per due entry, and on the XP console checks the multiplayer
+  // arena's schedule.
   void check_schedule();
+  // Starts boss_loop in a new thread unless a BOSS loop runs: one loop at a
+  // time drives the fight (two would click every button twice), and a
+  // running one takes up the step just set. False when one was running.
+  bool start_boss_loop();
   void boss_loop();
 
   void boss_enter();    // step 1
@@ -47,6 +52,12 @@ class BossFight {
   RoutineContext& context_;
   ChainControl& chain_;
   MultiArena& multiArena_;
+  // Whether a loop started by start_boss_loop runs.
+  std::atomic<bool> loopRunning_{false};
+  // An entry fired while a loop ran and that loop has not yet read it: if
+  // the loop ends without reading it (it was ending just then), the entry
+  // starts a loop of its own.
+  std::atomic<bool> entryWaiting_{false};
 };
 
 }  // namespace lumo

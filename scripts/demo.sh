@@ -8,6 +8,8 @@
 # task.
 #
 #   scripts/demo.sh [--console xp|win7] [SCREENSHOT.png]    default: xp, out/demo.png
+#
+# LUMO_DEMO_IDLE=SECONDS first measures the idle assistant's CPU that long.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -37,7 +39,7 @@ play_log="$logs/demo-play.log"
 # stand-in runs inside the assistant's process (as in the end-to-end tests).
 echo "demo: the assistant plays the stand-in's city (console $console)"
 "$session" exec "$build" "$build/bin/play_city.exe" "$(winpath "$root/standin/scenes/city.scn")" \
-    --console "$console" --timeout 150 --hold 10 >"$play_log" 2>&1 &
+    --console "$console" --timeout 150 --hold 10 --idle "${LUMO_DEMO_IDLE:-0}" >"$play_log" 2>&1 &
 player=$!
 tail -n +1 -f "$play_log" --pid=$player &
 printer=$!

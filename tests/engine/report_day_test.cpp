@@ -64,6 +64,7 @@ TEST(ReportDay, ATableOfEventsGivesItsBandsCountsAndMarkers) {
   steps.date = kDay;
   steps.calls[0] = 120;
   steps.calls[2] = 7;
+  steps.skips[2] = 2;
 
   const DaySummary day = SummarizeDay(kDay, At(10, 0), events, steps, kThree);
   ASSERT_EQ(day.tasks.size(), 3u);
@@ -84,6 +85,7 @@ TEST(ReportDay, ATableOfEventsGivesItsBandsCountsAndMarkers) {
     SCOPED_TRACE(kThree[i]);
     EXPECT_EQ(day.tasks[i].laps, expected[i].laps);
     EXPECT_EQ(day.tasks[i].steps, expected[i].steps);
+    EXPECT_EQ(day.tasks[i].skipped, i == 2 ? 2 : 0);
     EXPECT_EQ(day.tasks[i].giveUps, expected[i].giveUps);
     EXPECT_EQ(day.tasks[i].activeSeconds, expected[i].active);
   }
@@ -111,13 +113,15 @@ TEST(ReportDay, ThePageHoldsTheTablesAndLinksAndFetchesNothing) {
   DaySteps steps;
   steps.date = kDay;
   steps.calls[0] = 42;
+  steps.skips[0] = 3;
   const std::vector<ResourceSample> samples = {{At(1, 10), 1.5, 20.25}, {At(1, 20), 2.0, 21.0}};
   const std::string page =
       BuildReportPage(SummarizeDay(kDay, 86400, events, steps, {"升级<城市>", "征收"}), samples);
   for (const char* part : {
            "<title>Oriel辅助日报 2026-12-14</title>",
            "charset=utf-8",
-           "<td class=\"l\">升级&lt;城市&gt;</td><td>1</td><td>42</td><td>1</td><td>1:00:00</td>",
+           "<td class=\"l\">升级&lt;城市&gt;</td><td>1</td><td>42</td><td>1</td><td>1:00:00</td>"
+           "<td>3</td>",
            "<a href=\"../snapshots/20261214-013000-friend_button_missed.png\">截图</a>",
            "<a href=\"../snapshots/20261214-013000-friend_button_missed.txt\">日志</a>",
            "<td>01:40:00</td><td class=\"l\">征收</td><td class=\"l\">gold_mine_missed</td>"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -230,13 +231,15 @@ TEST_F(RunControl, TimerTicksStartTheirHandlersUntilStopped) {
   EXPECT_EQ(runtime->LiveThreads(), 0);
 }
 
-// A meter that counts each call to its slot and runs it.
+// A meter that counts each call to its slot and runs it, and each skip.
 struct CountingMeter : StepMeter {
   std::map<int, int> calls;
+  std::map<int, int> skips;
   void Run(int slot, const std::function<void()>& work) override {
     ++calls[slot];
     work();
   }
+  void Skip(int slot) override { ++skips[slot]; }
 };
 
 TEST_F(RunControl, AStepMeterCountsEveryStepCallAndTickToItsTaskOrTimer) {
@@ -259,6 +262,67 @@ TEST_F(RunControl, AStepMeterCountsEveryStepCallAndTickToItsTaskOrTimer) {
   // Still one thread per call: the meter runs on the call's own thread.
   EXPECT_EQ(runtime->ThreadsStarted(), 3 + 6 + 12 + 3);
   engine.start_stop();
+}
+
+// A step or a timer handler that takes longer than its period (a slow
+// machine) is never called twice at once: the cycles and ticks that find it
+// running start nothing and are counted as skipped. One that ends within its
+// period is called at every cycle, as always.
+TEST(OneCallAtATime, ACycleOrTickThatFindsTheLastCallRunningStartsNothing) {
+  struct Case {
+    unsigned stepMs, tickMs;
+    std::vector<int64_t> stepStarts, tickStarts;
+    int stepSkips, tickSkips;
+  } const cases[] = {
+      // Building cycles every 1600 ms, timer 11 every 800 ms, for 15 s.
+      {1500, 700,
+       {1600, 3200, 4800, 6400, 8000, 9600, 11200, 12800, 14400},
+       {800, 1600, 2400, 3200, 4000, 4800, 5600, 6400, 7200, 8000, 8800, 9600, 10400, 11200,
+        12000, 12800, 13600, 14400},
+       0, 0},
+      {4000, 1000,
+       {1600, 6400, 11200},
+       {800, 2400, 4000, 5600, 7200, 8800, 10400, 12000, 13600},
+       6, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stepMs);
+    EngineFixture f;
+    f.CheckAllTasks(false);
+    f.console.SetChecked("选择框2", true);
+    struct Calls {
+      std::vector<int64_t> starts;
+      int running = 0, peak = 0;  // calls at once
+    } step, tick;
+    auto slow = [&](Calls& calls, unsigned ms) {
+      calls.starts.push_back(f.Now());
+      calls.peak = std::max(calls.peak, ++calls.running);
+      f.runtime->Sleep(ms);
+      --calls.running;
+    };
+    // build_step 1 stays 1: the dispatcher calls it at every cycle.
+    f.TaskAt(0).ReplaceRoutine(1, [&] { slow(step, c.stepMs); });
+    f.engine.handlers().side_tick = [&] { slow(tick, c.tickMs); };
+    CountingMeter meter;
+    f.engine.SetStepMeter(&meter);
+    DayJournal journal(*f.runtime);
+    f.engine.SetJournal(&journal);
+    f.engine.start_stop();
+    f.Advance(15'000);
+    f.engine.start_stop();
+    f.Advance(5'000);  // the last calls end
+
+    EXPECT_EQ(step.starts, c.stepStarts);
+    EXPECT_EQ(tick.starts, c.tickStarts);
+    EXPECT_EQ(step.peak, 1);
+    EXPECT_EQ(tick.peak, 1);
+    EXPECT_EQ(meter.skips[0], c.stepSkips);
+    EXPECT_EQ(meter.skips[kSideTickSlot], c.tickSkips);
+    const DaySteps steps = journal.Steps(DateKey(f.runtime->LocalNow()));
+    EXPECT_EQ(steps.calls[0], static_cast<int64_t>(c.stepStarts.size()));
+    EXPECT_EQ(steps.skips[0], c.stepSkips);
+    EXPECT_EQ(f.runtime->LiveThreads(), 0);
+  }
 }
 
 TEST_F(RunControl, AbsentTimerHandlersStartNothing) {

@@ -49,7 +49,7 @@ class BossTest : public RoutineFixture {
   }
   void StartLoop() {
     routines->boss.boss_step = 1;
-    runtime->StartThread([this] { routines->boss.boss_loop(); });
+    ASSERT_TRUE(routines->boss.start_boss_loop());
   }
   bool AllAt(lumo::TaskStep lumo::ChainRow::*value) {
     for (lumo::Task* task : engine.chain())
@@ -121,14 +121,14 @@ TEST_F(BossTest, EditsAreReadByTheirLeadingNumber) {
   }
 }
 
-TEST_F(BossTest, EntriesAtTheSameTimeEachStartALoop) {
+TEST_F(BossTest, EntriesAtTheSameTimeStartOneLoop) {
   SetEntry(1, true, "15", "59");
   SetEntry(2, true, "15", "59");
   SetEntry(3, false, "15", "59");
   AdvanceTo(15, 59);
   const int64_t started = runtime->ThreadsStarted();
   Check();
-  EXPECT_EQ(runtime->ThreadsStarted() - started, 1 + 2);  // the check and two loops
+  EXPECT_EQ(runtime->ThreadsStarted() - started, 1 + 1);  // the check and one loop
   EXPECT_EQ(Count(kFiredLine), 2);
   EXPECT_EQ(console.Text("编辑框16"), "完成");
   EXPECT_EQ(console.Text("编辑框17"), "完成");
@@ -267,6 +267,7 @@ TEST_F(BossFightTest, AStopDuringTheFightLeavesTheChainParkedUntilTheNextStart) 
   ASSERT_TRUE(AdvanceUntil([this] { return runtime->LiveThreads() == 0; }, 30000));
   EXPECT_EQ(routines->boss.boss_step, 3);  // no fight call after the stop saw the end
   EXPECT_TRUE(AllAt(&lumo::ChainRow::parked));
+  EXPECT_TRUE(routines->boss.start_boss_loop());  // the ended loop left its place free
   Advance(60000);
   EXPECT_TRUE(AllAt(&lumo::ChainRow::parked));
 
@@ -274,14 +275,15 @@ TEST_F(BossFightTest, AStopDuringTheFightLeavesTheChainParkedUntilTheNextStart) 
   EXPECT_EQ(routines->Get<lumo::BuildTask>().step, 1);
 }
 
-TEST_F(BossFightTest, AScheduleFiringDuringAFightStartsItOverBesideTheFirstLoop) {
+TEST_F(BossFightTest, AScheduleFiringDuringAFightStartsItOverInTheSameLoop) {
   SetEntry(2, true, "20", "59");
   AdvanceTo(20, 58);
   StartLoop();
   ASSERT_TRUE(AdvanceUntil([&] { return routines->boss.boss_step == 3; }, 60000));
   AdvanceTo(20, 59);
-  Check();  // the second loop: the scene is entered again, the buffs bought again
+  Check();  // the running loop enters the scene again and buys the buffs again
   EXPECT_EQ(routines->boss.boss_step, 1);
+  EXPECT_FALSE(routines->boss.start_boss_loop());  // the first loop still runs
   ASSERT_TRUE(AdvanceUntil([&] { return routines->boss.boss_step == 3; }, 60000));
   game.Show("over");
   ASSERT_TRUE(AdvanceUntil([this] { return runtime->LiveThreads() == 0; }, 60000));

@@ -473,7 +473,7 @@ TEST_F(FieldLapTest, GoldMineThenHuntThenReturnToTheBuildingTask) {
   EXPECT_EQ(log, (std::vector<std::string>{
                      "]升级城市运行中", "]野外金矿运行中", "]锁定英雄位置", "]发现金矿",
                      "]攻击怪物坐标", "]发现金矿", "]目前的金矿是满的", "]野外刷怪开始运行",
-                     "]锁定英雄位置", "]锁定英雄位置", "]发现野外怪兽", "]确定怪物坐标", "]攻击怪物*1",
+                     "]锁定英雄位置", "]发现野外怪兽", "]确定怪物坐标", "]攻击怪物*1",
                      "        回去做其他任务", "        处理多余窗口", "]升级城市开始运行"}));
   const lumo::LocalTime now = runtime->LocalNow();
   EXPECT_EQ(now.hour * 60 + now.minute, 8 * 60 + 15);
@@ -489,10 +489,10 @@ TEST_F(FieldLapTest, GoldMineThenHuntThenReturnToTheBuildingTask) {
                 "drag (613, 157) -> (613, 515)", "key 27", "key 27", "key 27", "key 81",
                 "click (477, 353)"});
   // The lock step waits 800 ms before it moves on, longer than the task's
-  // 700 ms period, so the dispatcher starts it a second time meanwhile.
-  const std::vector<std::string> hunt = {"click (60, 80)",   "click (950, 560)", "click (950, 560)",
-                                         kLeftDrag,          "click (314, 295)", "click (330, 330)",
-                                         "click (40, 300)"};
+  // 700 ms period: the cycle that finds it still running starts no second
+  // call, so the hero button is clicked once.
+  const std::vector<std::string> hunt = {"click (60, 80)",   "click (950, 560)", kLeftDrag,
+                                         "click (314, 295)", "click (330, 330)", "click (40, 300)"};
   const std::vector<std::string> back = {"key 27", "key 27", "key 27", "key 81", "click (477, 353)"};
 
   const std::vector<std::string> input = Script(game.Actions());

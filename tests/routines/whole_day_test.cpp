@@ -38,9 +38,9 @@ const std::vector<std::string> kLapLog = {
     "]地下迷宫运行中", "]完成迷宫扫荡",
     "]野外金矿运行中", "]锁定英雄位置", "]发现金矿", "]攻击怪物坐标", "]发现金矿",
     "]目前的金矿是满的",
-    // The lock step waits 800 ms, longer than the hunt's 700 ms period, so
-    // the dispatcher starts it twice.
-    "]野外刷怪开始运行", "]锁定英雄位置", "]锁定英雄位置", "]发现野外怪兽", "]确定怪物坐标",
+    // The lock step waits 800 ms, longer than the hunt's 700 ms period: the
+    // cycle that finds it still running starts no second call.
+    "]野外刷怪开始运行", "]锁定英雄位置", "]发现野外怪兽", "]确定怪物坐标",
     "]攻击怪物*1",
     "        回去做其他任务", "        处理多余窗口",
 };

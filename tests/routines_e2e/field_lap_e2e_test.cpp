@@ -196,19 +196,10 @@ TEST_P(FieldLapE2E, GoldMineThenHuntThenReturnReEntersTheBuildingTask) {
     if (message == "        回去做其他任务") returnLine = lines[i];
     log.push_back(message);
   }
-  // The hunt's lock step waits 800 ms, longer than the task's 700 ms period,
-  // so the dispatcher may start it a second time meanwhile: the log and the
-  // clicks on the hero button must agree on how often it ran.
+  // The hunt's lock step waits 800 ms, longer than the task's 700 ms period:
+  // the cycle that finds it still running starts no second call, so it logs
+  // once and clicks the hero button once.
   const std::string kLock = "]锁定英雄位置";
-  size_t huntLocks = 0;
-  for (size_t i = 0; i < log.size(); ++i) {
-    if (log[i] == "]野外刷怪开始运行") {
-      while (i + 1 + huntLocks < log.size() && log[i + 1 + huntLocks] == kLock) ++huntLocks;
-      if (huntLocks == 2) log.erase(log.begin() + long(i) + 2);
-      break;
-    }
-  }
-  EXPECT_TRUE(huntLocks == 1 || huntLocks == 2) << huntLocks << " lock lines in the hunt";
   const std::vector<std::string> expectedLog = {
       "]升级城市运行中", "]野外金矿运行中", kLock, "]发现金矿", "]攻击怪物坐标", "]发现金矿",
       "]目前的金矿是满的", "]野外刷怪开始运行", kLock, "]发现野外怪兽", "]确定怪物坐标",
@@ -225,8 +216,7 @@ TEST_P(FieldLapE2E, GoldMineThenHuntThenReturnReEntersTheBuildingTask) {
       DragLine(613, 157, 613, 515), KeyLine(VK_ESCAPE),  KeyLine(VK_ESCAPE),
       KeyLine(VK_ESCAPE),           KeyLine('Q'),        Click(P(goldDialog), -23, 53)};
   gold.insert(gold.end(), goldRest.begin(), goldRest.end());
-  std::vector<std::string> hunt = {Click(P(city2Edge))};
-  for (size_t i = 0; i < (huntLocks == 2 ? 2u : 1u); ++i) hunt.push_back(Click(P(heroB)));
+  std::vector<std::string> hunt = {Click(P(city2Edge)), Click(P(heroB))};
   const std::vector<std::string> huntRest = {DragLine(795, 371, 100, 371), Click(P(monster), 14, 95),
                                              Click(P(attack)), Click(P(arrow))};
   hunt.insert(hunt.end(), huntRest.begin(), huntRest.end());

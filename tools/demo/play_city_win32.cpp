@@ -5,7 +5,10 @@
 // handed over to the bounty task.
 //
 //   play_city.exe SCENARIO [--console xp|win7] [--timeout SECONDS] [--hold SECONDS]
+//                 [--idle SECONDS]
 //
+// --idle first measures the assistant's CPU that long with the console open
+// and the game found, before the start button.
 // --hold keeps the assistant running that long after the hand-over (for a
 // screenshot). Exit code 0 on success, 1 when the hand-over did not come
 // within the time-out, 2 when the assistant could not be started.
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "tests/support/assistant_run.h"
+#include "tests/support/log_list.h"
 #include "tools/soak/cpu_report_win32.h"
 #include "tools/soak/process_figures_win32.h"
 
@@ -44,12 +48,13 @@ int main() {
   }
   const std::wstring scenarioPath = argv[1];
   bool win7 = false;
-  unsigned timeoutMs = 120000, holdMs = 0;
+  unsigned timeoutMs = 120000, holdMs = 0, idleMs = 0;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::wstring option = argv[i];
     if (option == L"--console") win7 = std::wstring(argv[i + 1]) == L"win7";
     else if (option == L"--timeout") timeoutMs = unsigned(std::wcstoul(argv[i + 1], nullptr, 10)) * 1000;
     else if (option == L"--hold") holdMs = unsigned(std::wcstoul(argv[i + 1], nullptr, 10)) * 1000;
+    else if (option == L"--idle") idleMs = unsigned(std::wcstoul(argv[i + 1], nullptr, 10)) * 1000;
   }
   LocalFree(argv);
 
@@ -92,19 +97,34 @@ int main() {
     lumo_test::WaitUntil(
         [&] { return (unixPid = lumo_soak::FindUnixProcess("assistant.exe")) != 0; }, 10000);
   HANDLE process = run.standIn().process();
+  if (idleMs > 0) {
+    const lumo_soak::CpuReading idleFrom = lumo_soak::ReadCpu(process, unixPid, run.standIn());
+    const DWORD idleStart = GetTickCount();
+    Sleep(idleMs);
+    const double idleWall = double(GetTickCount() - idleStart) / 1000.0;
+    const lumo_soak::CpuReading idleTo = lumo_soak::ReadCpu(process, unixPid, run.standIn());
+    for (const std::string& line : lumo_soak::CpuReport("idle, the console open and the game found",
+                                                        idleFrom, idleTo, idleWall))
+      Print("play_city: " + line);
+  }
   const lumo_soak::CpuReading cpuAtStart = lumo_soak::ReadCpu(process, unixPid, run.standIn());
   run.PressStart();
 
+  // Only the lines not yet read, once a second: each line read and each
+  // count is a message that the assistant's user-interface thread answers,
+  // and reading the whole log five times a second cost that thread more
+  // than all its own work (a player's run has no such reader).
+  const HWND log = run.Control("列表框1");
   size_t printed = 0;
   bool handedOver = false;
   const DWORD start = GetTickCount();
   while (!handedOver && GetTickCount() - start < timeoutMs) {
-    const auto lines = run.LogLines();
-    for (; printed < lines.size(); ++printed) {
-      Print(lines[printed]);
-      handedOver = handedOver || lumo_test::EndsWith(lines[printed], kHandOverLine);
+    for (const std::string& line : lumo_test::LogListLines(log, printed)) {
+      ++printed;
+      Print(line);
+      handedOver = handedOver || lumo_test::EndsWith(line, kHandOverLine);
     }
-    Sleep(200);
+    if (!handedOver) Sleep(1000);
   }
   if (!handedOver) {
     std::fprintf(stderr, "play_city: the chain did not reach the bounty task within %u s\n",

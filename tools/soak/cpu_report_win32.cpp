@@ -1,5 +1,6 @@
 #include "tools/soak/cpu_report_win32.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +30,35 @@ bool ReadStepMeter(DWORD processId, lumo::StepMeterFigures& figures) {
   }
   CloseHandle(block);
   return view != nullptr;
+}
+
+int64_t ThreadCpu100ns() {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
+  auto ticks = [](const FILETIME& t) {
+    return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  };
+  return ticks(kernel) + ticks(user);
+}
+
+// The smallest step in which this thread's CPU time advances (10 ms under
+// Wine, about 15.6 ms on Windows), found once by spinning: the step meter
+// reads its calls with the same clock.
+double ThreadTimeTickMs() {
+  static const double tickMs = [] {
+    int64_t smallest = 0;
+    const DWORD start = GetTickCount();
+    int64_t last = ThreadCpu100ns();
+    for (int steps = 0; steps < 4 && GetTickCount() - start < 1000;) {
+      const int64_t now = ThreadCpu100ns();
+      if (now == last) continue;
+      if (steps > 0 && (smallest == 0 || now - last < smallest)) smallest = now - last;
+      last = now;
+      ++steps;
+    }
+    return double(smallest) / 1e4;
+  }();
+  return tickMs;
 }
 
 }  // namespace
@@ -67,18 +97,19 @@ std::vector<std::string> CpuReport(const std::string& what, const CpuReading& fr
   lines.push_back(line);
   if (!from.steps || !to.steps) return lines;
 
-  std::snprintf(line, sizeof line, "cpu:   %-30s %8s %10s %9s %8s", "task or timer", "calls",
-                "calls/min", "ms/call", "% core");
+  std::snprintf(line, sizeof line, "cpu:   %-30s %8s %10s %9s %8s %8s", "task or timer", "calls",
+                "calls/min", "ms/call", "% core", "skipped");
   lines.push_back(line);
   double countedS = 0;
   for (int slot = 0; slot < lumo::kStepMeterSlots; ++slot) {
     const double calls = double(to.stepFigures.calls[slot] - from.stepFigures.calls[slot]);
     const double cpuS = double(to.stepFigures.cpu100ns[slot] - from.stepFigures.cpu100ns[slot]) / 1e7;
+    const double skips = double(to.stepFigures.skips[slot] - from.stepFigures.skips[slot]);
     countedS += cpuS;
-    if (calls <= 0) continue;
-    std::snprintf(line, sizeof line, "cpu:   %-30s %8.0f %10.1f %9.2f %8.3f",
-                  SlotName(slot), calls, calls * 60 / wallS, 1000 * cpuS / calls,
-                  share(cpuS));
+    if (calls <= 0 && skips <= 0) continue;
+    std::snprintf(line, sizeof line, "cpu:   %-30s %8.0f %10.1f %9.2f %8.3f %8.0f",
+                  SlotName(slot), calls, calls * 60 / wallS, calls > 0 ? 1000 * cpuS / calls : 0.0,
+                  share(cpuS), skips);
     lines.push_back(line);
   }
   std::snprintf(line, sizeof line,
@@ -89,6 +120,18 @@ std::vector<std::string> CpuReport(const std::string& what, const CpuReading& fr
                 "cpu:   %-30s %8s %10s %9s %8.3f  (dispatchers, thread starts and ends, "
                 "the user interface, the soak's readings, Wine's own threads)",
                 "the rest of the assistant", "", "", "", share(ownS - countedS));
+  lines.push_back(line);
+  // The overhead ratio does not depend on the machine's speed as the shares
+  // do: what the assistant spends per unit of its steps' own work.
+  if (countedS > 0) {
+    std::snprintf(line, sizeof line,
+                  "cpu: overhead ratio %.2f (the assistant's own %.2f s / its step calls and "
+                  "ticks %.2f s; thread times in whole %.0f ms ticks)",
+                  ownS / countedS, ownS, countedS, ThreadTimeTickMs());
+  } else {
+    std::snprintf(line, sizeof line,
+                  "cpu: overhead ratio n/a (the step calls and ticks read 0 s)");
+  }
   lines.push_back(line);
   return lines;
 }
