@@ -26,6 +26,7 @@
 #include "platform/text_conversion_win32.h"
 #include "tests/support/assistant_run.h"
 #include "tests/support/input_lines.h"
+#include "tests/support/log_list.h"
 #include "tests/support/scenario_files.h"
 #include "tools/soak/cpu_report_win32.h"
 #include "tools/soak/process_figures_win32.h"
@@ -72,6 +73,7 @@ struct Player {
   lumo_test::AssistantRun run;
   int unixPid = 0;
   size_t logBefore = 0;
+  size_t logRead = 0;  // lines of the log already looked at
   lumo_soak::CpuReading atStart, atEnd;
   double lapS = 0;
   double peakMB = 0;
@@ -132,6 +134,7 @@ bool Round(int n, bool win7, const std::string& scenario) {
   }
   for (auto& p : players) {
     p->logBefore = p->run.LogLines().size();
+    p->logRead = p->logBefore;
     p->atStart = lumo_soak::ReadCpu(p->run.standIn().process(), p->unixPid, p->run.standIn());
   }
   const DWORD pressed = GetTickCount();
@@ -141,9 +144,13 @@ bool Round(int n, bool win7, const std::string& scenario) {
     for (auto& p : players) {
       if (p->done) continue;
       p->peakMB = std::max(p->peakMB, RssAnonMB(p->unixPid));
+      // Only the lines not yet read: each line read is a message that the
+      // assistant's user-interface thread answers, charged to its own CPU.
       bool handedOver = false;
-      for (const std::string& line : p->run.LogLines())
+      for (const std::string& line : lumo_test::LogListLines(p->run.Control("列表框1"), p->logRead)) {
+        ++p->logRead;
         handedOver = handedOver || lumo_test::EndsWith(line, kHandOver);
+      }
       if (handedOver) {
         p->lapS = (GetTickCount() - pressed) / 1000.0;
         p->atEnd = lumo_soak::ReadCpu(p->run.standIn().process(), p->unixPid, p->run.standIn());
