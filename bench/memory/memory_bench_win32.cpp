@@ -73,15 +73,6 @@ bool ParseOptions(Options& options) {
   return ok;
 }
 
-// RssAnon of a Linux process in MB; -1 when unknown.
-double RssAnonMB(int unixPid) {
-  const std::string status =
-      lumo_test::ReadText(L"Z:\\proc\\" + std::to_wstring(unixPid) + L"\\status");
-  const size_t at = status.find("\nRssAnon:");
-  if (at == std::string::npos) return -1;
-  return std::strtod(status.c_str() + at + 9, nullptr) / 1024.0;
-}
-
 struct Sample {
   double seconds = 0;  // since the start button
   double rssAnonMB = 0;
@@ -109,7 +100,7 @@ class Watched {
     double lowest = 0;
     for (unsigned i = 0; i < seconds; ++i) {
       Sleep(1000);
-      const double now = RssAnonMB(unixPid_);
+      const double now = lumo_soak::RssAnonMB(unixPid_);
       lowest = i == 0 ? now : std::min(lowest, now);
     }
     return lowest;
@@ -129,7 +120,7 @@ class Watched {
     std::vector<Sample> samples;
     while (SinceStart() < untilS && !stop()) {
       Sleep(intervalS * 1000);
-      samples.push_back(Sample{SinceStart(), RssAnonMB(unixPid_)});
+      samples.push_back(Sample{SinceStart(), lumo_soak::RssAnonMB(unixPid_)});
     }
     return samples;
   }

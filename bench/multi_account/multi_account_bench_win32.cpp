@@ -60,14 +60,6 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
   return text;
 }
 
-double RssAnonMB(int unixPid) {
-  const std::string status =
-      lumo_test::ReadText(L"Z:\\proc\\" + std::to_wstring(unixPid) + L"\\status");
-  const size_t at = status.find("\nRssAnon:");
-  if (at == std::string::npos) return -1;
-  return std::strtod(status.c_str() + at + 9, nullptr) / 1024.0;
-}
-
 struct Player {
   std::string title;
   lumo_test::AssistantRun run;
@@ -143,7 +135,7 @@ bool Round(int n, bool win7, const std::string& scenario) {
   while (left > 0 && GetTickCount() - pressed < kLapTimeoutS * 1000) {
     for (auto& p : players) {
       if (p->done) continue;
-      p->peakMB = std::max(p->peakMB, RssAnonMB(p->unixPid));
+      p->peakMB = std::max(p->peakMB, lumo_soak::RssAnonMB(p->unixPid));
       // Only the lines not yet read: each line read is a message that the
       // assistant's user-interface thread answers, charged to its own CPU.
       bool handedOver = false;

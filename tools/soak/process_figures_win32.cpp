@@ -267,4 +267,11 @@ double CpuSeconds(HANDLE process, int unixPid) {
   return seconds(kernel) + seconds(user);
 }
 
+double RssAnonMB(int unixPid) {
+  const std::string status =
+      lumo_test::ReadText(L"Z:\\proc\\" + std::to_wstring(unixPid) + L"\\status");
+  const int64_t kb = StatusKb(status, "RssAnon");
+  return kb < 0 ? -1 : kb / 1024.0;
+}
+
 }  // namespace lumo_soak

@@ -30,4 +30,8 @@ Figures ReadFigures(HANDLE process, int unixPid, bool walkMemory = true);
 // step runs in a thread of its own), else from GetProcessTimes.
 double CpuSeconds(HANDLE process, int unixPid);
 
+// RssAnon of a Linux process in MB (the private memory the benchmarks
+// compare); -1 when unknown.
+double RssAnonMB(int unixPid);
+
 }  // namespace lumo_soak
