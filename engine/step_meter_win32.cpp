@@ -2,8 +2,6 @@
 
 namespace lumo {
 
-namespace {
-
 int64_t ThreadCpu100ns() {
   FILETIME created, ended, kernel, user;
   if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
@@ -12,6 +10,8 @@ int64_t ThreadCpu100ns() {
   };
   return ticks(kernel) + ticks(user);
 }
+
+namespace {
 
 // The slot of the call each thread runs, plus one (0: none), in a TLS index
 // (the release runs on XP).

@@ -27,6 +27,9 @@ struct StepMeterFigures {
 
 std::wstring StepMeterBlockName(DWORD processId);
 
+// The calling thread's CPU time so far, user and kernel, in 100 ns units.
+int64_t ThreadCpu100ns();
+
 // This process's meter when LUMO_STEP_METER is set, else null. Never freed.
 StepMeter* StepMeterFromEnvironment();
 

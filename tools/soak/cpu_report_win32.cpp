@@ -32,15 +32,6 @@ bool ReadStepMeter(DWORD processId, lumo::StepMeterFigures& figures) {
   return view != nullptr;
 }
 
-int64_t ThreadCpu100ns() {
-  FILETIME created, ended, kernel, user;
-  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
-  auto ticks = [](const FILETIME& t) {
-    return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
-  };
-  return ticks(kernel) + ticks(user);
-}
-
 // The smallest step in which this thread's CPU time advances (10 ms under
 // Wine, about 15.6 ms on Windows), found once by spinning: the step meter
 // reads its calls with the same clock.
@@ -48,9 +39,9 @@ double ThreadTimeTickMs() {
   static const double tickMs = [] {
     int64_t smallest = 0;
     const DWORD start = GetTickCount();
-    int64_t last = ThreadCpu100ns();
+    int64_t last = lumo::ThreadCpu100ns();
     for (int steps = 0; steps < 4 && GetTickCount() - start < 1000;) {
-      const int64_t now = ThreadCpu100ns();
+      const int64_t now = lumo::ThreadCpu100ns();
       if (now == last) continue;
       if (steps > 0 && (smallest == 0 || now - last < smallest)) smallest = now - last;
       last = now;
